@@ -1,0 +1,45 @@
+# Shared helpers for the project's CMake files.
+
+# Adds every folder below ROOT that holds a CMakeLists.txt, in sorted order (parents
+# before children). Folders never add_subdirectory() their children themselves.
+function(tk_add_area_dirs root)
+  file(GLOB_RECURSE lists LIST_DIRECTORIES false RELATIVE ${CMAKE_SOURCE_DIR}
+       ${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(d ${l} DIRECTORY)
+    add_subdirectory(${d})
+  endforeach()
+endfunction()
+
+# tk_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV VAR=value ...])
+# One test executable per call; each GoogleTest case becomes a CTest test.
+function(tk_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(env QT_QPA_PLATFORM=offscreen ${T_ENV})
+  set(labels unit ${T_LABELS})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# tk_add_bench(NAME SOURCES ... LIBS ...)
+function(tk_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()
+
+# tk_add_fuzzer(NAME SOURCES ... LIBS ...)
+# Builds a libFuzzer target; scripts/fuzz runs every fuzz_* binary over fuzz/corpus/<name>.
+function(tk_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_dependencies(fuzz_all ${name})
+endfunction()
