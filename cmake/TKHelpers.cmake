@@ -20,10 +20,14 @@ function(tk_add_gtest name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set(env QT_QPA_PLATFORM=offscreen ${T_ENV})
-  set(labels unit ${T_LABELS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "${env}" LABELS unit TIMEOUT 300)
+  if(T_LABELS)
+    # Discovery flattens list-valued properties (a second label would read as a property
+    # name), so the extra labels go on the folder, which labels every test in it.
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${T_LABELS})
+  endif()
 endfunction()
 
 # tk_add_bench(NAME SOURCES ... LIBS ...)
