@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class RVariant;
+
 // Result codes shared by the routines below.
 constexpr uint32_t RLIB_OK = 0;
 constexpr uint32_t RLIB_E_ARGUMENT = 0x80000001u;   // invalid argument
@@ -62,3 +64,22 @@ uint32_t rlib_memncpy(void* dst, const void* src, uint32_t n);
 // 0 equal, 1 a greater, 2 a smaller; bytes compare unsigned.
 uint32_t rlib_memncmp(const void* a, const void* b, uint32_t n);
 
+// Number parsers.
+uint32_t rlib_strntol(int* out, const char* s, const char** end, int base, unsigned maxLen);
+uint32_t rlib_strntoul(unsigned* out, const char* s, const char** end, int base, unsigned maxLen);
+uint32_t rlib_strntod(double* out, const char* s, const char** end, unsigned maxLen);
+
+enum CATEGORY_RLIB_TYPE : uint32_t {
+    CATEGORY_RLIB_UINT = 0,
+    CATEGORY_RLIB_SINT = 1,
+    CATEGORY_RLIB_FLOAT = 2,
+};
+
+// Parses a C-style number literal. value (may be null) gets 32 bits: unsigned, signed or
+// float by category. 0 when the text ended with a NUL within len, 1 when it ran to len.
+uint32_t rlib_str2value(void* value, unsigned* category, const char* text, unsigned long len);
+uint32_t rlib_str2RVariant(RVariant* out, CATEGORY_RLIB_TYPE* category, const char* text, unsigned long len);
+
+// Byte order.
+uint32_t rlib_swapEndian(void* p, int size);
+uint32_t rlib_swapEndianArray(unsigned char* p, unsigned byteCount, unsigned short elementSize);
