@@ -21,7 +21,7 @@ unsigned int channelsOf(Mixer& m, const T_SMD_ITEM* item)
     return ch;
 }
 
-TEST(Defaults, NewModel)
+TEST(CsmdExModelDefaults, NewModel)
 {
     Mixer m;
     for (unsigned int n = 0; n <= 314; ++n) {
@@ -66,7 +66,7 @@ TEST(Defaults, NewModel)
     for (unsigned int at = 254; at < 318; ++at) EXPECT_EQ(m.image[at], 0) << "channel-2 EQ name";
 }
 
-TEST(Defaults, FactoryPresetValuesOutsideTheirRanges)
+TEST(CsmdExModelDefaults, FactoryPresetValuesOutsideTheirRanges)
 {
     // Pins the preset values that lie outside their items' ranges, so that a further slip in
     // the preset data shows up here.
@@ -90,7 +90,7 @@ TEST(Defaults, FactoryPresetValuesOutsideTheirRanges)
     EXPECT_EQ(found, expected);
 }
 
-TEST(Blocks, GetBlockData)
+TEST(CsmdExModelBlocks, GetBlockData)
 {
     Mixer m;
     m.set(I::SoundpadName, 'Z', 5);
@@ -115,7 +115,7 @@ TEST(Blocks, GetBlockData)
     }
 }
 
-TEST(Blocks, SyncBackupBlockData)
+TEST(CsmdExModelBlocks, SyncBackupBlockData)
 {
     Mixer m;
     m.set(I::Mic1HpfFreq, 50);
@@ -133,7 +133,7 @@ TEST(Blocks, SyncBackupBlockData)
     EXPECT_FALSE(m.dirty(I::Mic1HpfFreq)) << "bank copies mark nothing dirty";
 }
 
-TEST(Facade, VersionAndCopy)
+TEST(CsmdApiFacade, VersionAndCopy)
 {
     EXPECT_EQ(CsmdApi::GetVersion(), 10203u);
     Mixer from;

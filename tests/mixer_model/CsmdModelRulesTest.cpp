@@ -45,7 +45,7 @@ void runRows(const std::vector<RuleRow>& rows)
     }
 }
 
-TEST(ModelRules, MultibandCompressor)
+TEST(CsmdModelRules, MultibandCompressor)
 {
     runRows({
         {"crossover pushed up", {}, {I::MulticompXoverlm, 90}, {{I::MulticompXovermh, 102}}, 0x10000},
@@ -68,7 +68,7 @@ TEST(ModelRules, MultibandCompressor)
     });
 }
 
-TEST(ModelRules, MakeupGain)
+TEST(CsmdModelRules, MakeupGain)
 {
     runRows({
         {"capped at 18 dB", {{I::Mic1CompMakeupOnf, 1}, {I::Mic1CompRatio, 20}}, {I::Mic1CompThreshold, 33},
@@ -88,7 +88,7 @@ TEST(ModelRules, MakeupGain)
     });
 }
 
-TEST(ModelRules, VoiceOutputsAndEffects)
+TEST(CsmdModelRules, VoiceOutputsAndEffects)
 {
     runRows({
         {"key 2 scale 3", {{I::VoiceTransHarmCorrectKey, 2}}, {I::VoiceTransHarmCorrectScale, 3},
@@ -119,7 +119,7 @@ TEST(ModelRules, VoiceOutputsAndEffects)
     });
 }
 
-TEST(ModelRules, SystemSwitches)
+TEST(CsmdModelRules, SystemSwitches)
 {
     runRows({
         {"foot switch leaves dimmer", {{I::SystemFootSwSelect, 3}, {I::SystemDimmerOnf, 1}},
@@ -136,7 +136,7 @@ TEST(ModelRules, SystemSwitches)
     });
 }
 
-TEST(ModelRules, PresetSelection)
+TEST(CsmdModelRules, PresetSelection)
 {
     Mixer m;
     m.set(I::Mic1HpfFreq, 40);
@@ -168,7 +168,7 @@ TEST(ModelRules, PresetSelection)
     EXPECT_EQ(m.detail(), 0x4u);
 }
 
-TEST(ModelRules, MicPair)
+TEST(CsmdModelRules, MicPair)
 {
     Mixer m;
     m.set(I::Mic1HpfFreq, 40);
@@ -231,7 +231,7 @@ TEST(ModelRules, MicPair)
     EXPECT_EQ(m.get(I::Mic2HpfFreq), 40);
 }
 
-TEST(ModelRules, RecallCompatibilityFixes)
+TEST(CsmdModelRules, RecallCompatibilityFixes)
 {
     struct Row {
         const char* what;
@@ -278,7 +278,7 @@ TEST(ModelRules, RecallCompatibilityFixes)
     }
 }
 
-TEST(ModelRules, RulesInsideARecall)
+TEST(CsmdModelRules, RulesInsideARecall)
 {
     // A recall writes with the recall marker: preset loads and level follows stay out, the
     // reverb presets still apply.

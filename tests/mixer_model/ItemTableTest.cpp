@@ -17,7 +17,7 @@ const ArrayDef kArrays[8] = {{1, 0}, {2, 6}, {3, 4}, {3, 10}, {6, 84}, {4, 1}, {
 
 unsigned int elements(const T_SMD_ITEM* i) { return (i->AryInfo & 0x8000) ? (i->AryInfo & 0x7FFF) : 1; }
 
-TEST(ItemTable, SlotsLayoutAndBankMirrors)
+TEST(SmdItemTable, SlotsLayoutAndBankMirrors)
 {
     unsigned int filled = 0;
     std::vector<int> owner(SMD_MIXER_SIZE, -1);
@@ -78,7 +78,7 @@ TEST(ItemTable, SlotsLayoutAndBankMirrors)
     }
 }
 
-TEST(ItemTable, SpotRows)
+TEST(SmdItemTable, SpotRows)
 {
     struct Row {
         unsigned int no;
