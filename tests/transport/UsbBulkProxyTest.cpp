@@ -81,6 +81,7 @@ TEST_F(UsbBulkProxyTest, ObserversAreListedOnceAndToldAfterTheCacheChanged)
     detach(first);
     ASSERT_TRUE(waitUntil([&] { return a.callCount() == 3; }));
 
+    proxy().unregisterObserver(&a); // it goes before the fixture detaches the rest
     std::lock_guard<std::mutex> guard(a.lock);
     EXPECT_EQ(a.sizes, (std::vector<size_t>{1, 2, 1}));
     EXPECT_FALSE(a.onTestThread);
@@ -145,6 +146,10 @@ TEST(UsbBulkProxyFaults, FailedStepsReleaseEverything)
     ASSERT_EQ(GetPlugInRef_BulkLib(kBulkLibBundlePath, &plugIn), 0);
     UsbSimApi sim;
     ASSERT_TRUE(sim.load(PLUGIN::PlugInGetLibraryHandle(plugIn)));
+    UsbBulkProxy& proxy = UsbBulkProxy::instance();
+    // Start from an empty cache: finalize keeps what the last initialize read.
+    ASSERT_EQ(proxy.initialize(), 0);
+    proxy.finalize();
     UsbSimDeviceDesc desc{};
     desc.str3 = "PRESENT";
     const uint32_t handle = sim.attach(&desc);
@@ -160,7 +165,6 @@ TEST(UsbBulkProxyFaults, FailedStepsReleaseEverything)
         {kUsbSimFaultNoInterface, 0, true}, // runs with no driver: no devices, no events
         {0, 0, true},
     };
-    UsbBulkProxy& proxy = UsbBulkProxy::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults);
         sim.setDriverFaults(c.faults);

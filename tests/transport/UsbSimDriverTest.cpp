@@ -273,6 +273,7 @@ TEST_F(UsbSimDriver, CallbacksMayCallTheDriverAndSwitchThemselvesOff)
     ASSERT_TRUE(waitUntil([&] { return viaProxy.calls.load() == 3; }));
     EXPECT_EQ(raw.calls.load(), 1); // switched off from inside its own call
     raw.root->Release();
+    proxy().unregisterObserver(&viaProxy);
 }
 
 TEST_F(UsbSimDriver, SwitchingOffWaitsForACallbackInFlight)
