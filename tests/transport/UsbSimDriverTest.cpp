@@ -300,8 +300,8 @@ TEST_F(UsbSimDriver, SwitchingOffWaitsForACallbackInFlight)
     EXPECT_TRUE(slow.left.load());
 }
 
-// Proxies deleted and devices unplugged while bytes flow both ways; the sanitizers watch for
-// a callback reaching a deleted proxy or observer.
+// Proxies deleted, devices unplugged and the driver finalised while bytes flow both ways; the
+// sanitizers watch for a callback reaching a deleted proxy or observer.
 TEST_F(UsbSimDriver, TeardownDuringTraffic)
 {
     for (int round = 0; round < 20; ++round) {
@@ -321,15 +321,23 @@ TEST_F(UsbSimDriver, TeardownDuringTraffic)
             link->send(pattern(32, uint8_t(i)));
         }
         ASSERT_TRUE(waitUntil([&] { return link->log.received() > 256; }));
-        if (round % 2) {
+        switch (round % 3) {
+        case 0: // unplugged, then the session goes
             detach(handle);
+            link.reset();
+            break;
+        case 1: // the session goes while the device talks
+            link.reset();
+            break;
+        case 2: // the application shuts the driver down under a live session
+            proxy().finalize();
+            link.reset();
+            ASSERT_EQ(proxy().initialize(), 0);
+            break;
         }
-        link.reset();
         stop.store(true);
         device.join();
-        if (round % 2 == 0) {
-            detach(handle);
-        }
+        detach(handle);
     }
 }
 
