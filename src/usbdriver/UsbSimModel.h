@@ -9,7 +9,8 @@
 //
 // Lifetime: the model belongs to whoever attached it and must outlive the attachment. onAttached
 // comes before the first onHostBytes; onDetached comes after the last one has returned (when the
-// device is detached or another model is set). The link must not be used after onDetached
+// device is detached or another model is set; a model that detaches its own device from inside
+// onHostBytes gets onDetached within that call). The link must not be used after onDetached
 // returns, so a model with threads of its own stops them there.
 //
 // Without a model the device echoes every byte it receives.
