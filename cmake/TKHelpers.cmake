@@ -19,10 +19,13 @@ function(tk_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  set(env QT_QPA_PLATFORM=offscreen ${T_ENV})
+  # Test discovery flattens list-valued properties, so the environment is set by running
+  # the executable (for discovery and for each test) through `cmake -E env`.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS unit TIMEOUT 300)
+    PROPERTIES LABELS unit TIMEOUT 300)
   if(T_LABELS)
     # Discovery flattens list-valued properties (a second label would read as a property
     # name), so the extra labels go on the folder, which labels every test in it.
