@@ -1,0 +1,67 @@
+#pragma once
+// Loads the stand-in USB driver into a test or benchmark process and reaches its control
+// functions, for attaching simulated devices.
+
+#include "platform/transport/PlugInServices.h"
+#include "platform/transport/UsbBulkProxy.h"
+#include "usbdriver/UsbSimApi.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+#include <cstdlib>
+#include <string>
+
+namespace transport_test {
+
+inline UsbSimApi& sim()
+{
+    static UsbSimApi api;
+    return api;
+}
+
+// Points the proxy at the stand-in driver of this build and initialises it. True when the
+// driver and its control functions were found.
+inline bool loadSimDriver()
+{
+    ::setenv("TK46_USBBULK_PLUGIN_ROOTS", TK_TEST_PLUGIN_ROOT, 1);
+    USBBULK::UsbBulkProxy& proxy = USBBULK::UsbBulkProxy::instance();
+    if (proxy.initialize() != 0 || proxy.getIUsbBulk() == nullptr) {
+        return false;
+    }
+    return sim().load(PLUGIN::PlugInGetLibraryHandle(proxy.getPlugIn()));
+}
+
+// Attaches an echo device (or one played by `model`) with the mixer's USB ids by default.
+inline uint32_t attachDevice(const char* id, uint16_t vendorId = TK46_USB_VENDOR_ID,
+                             uint16_t productId = TK46_USB_PRODUCT_ID, UsbSimModel* model = nullptr)
+{
+    UsbSimDeviceDesc desc{vendorId, productId, 0x0102, "Ruvaka", "TK46", id, model};
+    return sim().attach(&desc);
+}
+
+// Waits until the proxy's cached device list equals the driver's, read on this thread. The
+// stand-in resolves OpenDevice indices against the calling thread's last reading of the list,
+// which the proxy's initialisation left behind on the test's thread.
+inline bool syncDeviceList()
+{
+    USBBULK::UsbBulkProxy& proxy = USBBULK::UsbBulkProxy::instance();
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        UBDevInfoList list{0, nullptr};
+        if (proxy.getIUsbBulk()->GetDeviceInfoList(&list) != 0) {
+            return false;
+        }
+        std::vector<tagUBDEVINFO> cached;
+        proxy.getDeviceList(cached);
+        if (cached.size() == list.count &&
+            (list.count == 0 || std::memcmp(cached.data(), list.records, list.count * sizeof(tagUBDEVINFO)) == 0)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace transport_test
