@@ -117,3 +117,17 @@ TEST(Screen, CreatedRootObjectsRefreshTheMarginsButAFailedMainDocumentDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameworkDeathTest, AnEngineWithoutTheApplicationIsAProgrammingError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            QQmlApplicationEngine engine;
+            RQFramework::initialize(nullptr, &engine, QUrl());
+        },
+        "needs the application");
+}
+
+}  // namespace
