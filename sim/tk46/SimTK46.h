@@ -1,0 +1,174 @@
+#pragma once
+// The simulated TK46: answers what the mixer answers, keeps a parameter image, streams
+// meters, reports front-panel changes, and can misbehave on request. It has no thread of
+// its own: the owner feeds it the host's bytes, calls poll() for what is due on time, and
+// gets the mixer's bytes through the sink. All operations may be called from any thread.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/tk46/SimFrameSplitter.h"
+#include "sim/tk46/SimImage.h"
+#include "sim/tk46/SimSysEx.h"
+
+namespace TK46Sim {
+
+constexpr unsigned kMeterCount = 53;
+constexpr uint16_t kSoundpadStateItem = 159;
+
+struct SimConfig {
+    std::vector<std::pair<std::string, std::string>> versions = {
+        {"MAIN", "V2.00"}, {"BOOT", "V1.00"}, {"SOUNDPAD", "V1.00"}};
+    std::string modelName = "TK46";
+    uint32_t meterPeriodMs = 50; // the rate byte's unit is not known; one indication per period
+    bool echo = false;           // report the host's own parameter changes back
+    bool shortFormReports = false; // report front-panel changes without element index
+};
+
+// Misbehaviour on the line to the host. Counters count the mixer's outgoing frames (dumps
+// for the checksum fault) from 1; 0 switches a fault off.
+struct SimFaults {
+    uint32_t maxPiece = 0;          // hand over each delivery in pieces of 1..maxPiece bytes
+    uint32_t joinFrames = 0;        // hand over this many frames as one delivery
+    uint32_t strayEvery = 0;        // stray bytes before every n-th frame
+    uint32_t truncateEvery = 0;     // every n-th frame cut short, without its end byte
+    uint32_t badChecksumEvery = 0;  // every n-th dump with a wrong checksum
+    uint32_t foreignMakerEvery = 0; // every n-th frame with another maker's byte
+    uint32_t emptyStatusEvery = 0;  // an empty 00 71 frame before every n-th frame
+    uint32_t ignoreVersionRequests = 0; // leave this many version requests unanswered
+    uint32_t dumpDelayMs = 0;       // answer dump requests this late
+    uint32_t seed = 1;
+};
+
+struct SimStats {
+    uint32_t framesIn = 0;
+    uint32_t framesRefused = 0;
+    std::string lastRefusal;
+    uint32_t dumpRequests = 0;
+    uint32_t dumpsSent = 0;
+    uint32_t versionRequests = 0;
+    uint32_t modelNameRequests = 0;
+    uint32_t keepAlives = 0;
+    uint64_t lastKeepAliveMs = 0;
+    uint32_t paramWrites = 0;
+    uint32_t paramRefused = 0;
+    uint32_t chunkWrites = 0;
+    uint32_t chunkRefused = 0;
+    std::string lastChunk;
+    bool metersOn = false;
+    uint8_t meterRate = 0;
+    uint32_t meterFramesSent = 0;
+    uint32_t sampleFrames = 0;
+    uint32_t updateFrames = 0;
+};
+
+using SimSend = std::function<void(Bytes frame)>;
+
+// Seam for the sample exchange of the sound pads: pad downloads asked for through the
+// sound-pad state item, and sample data from the host.
+class SimSampleEngine {
+public:
+    virtual ~SimSampleEngine() = default;
+    // The host asked for a pad's sample; the engine sends it and then sets the state back.
+    virtual void onDownloadRequested(uint8_t pad, const SimSend& send) = 0;
+    virtual void onSampleData(const SimHostFrame& frame, const SimSend& send) = 0;
+};
+
+// Seam for firmware-update traffic.
+class SimUpdateEngine {
+public:
+    virtual ~SimUpdateEngine() = default;
+    virtual void onUpdateRequest(const SimHostFrame& frame, const SimSend& send) = 0;
+};
+
+class SimTK46 {
+public:
+    using Sink = std::function<void(const uint8_t* bytes, size_t length)>;
+    using Clock = std::function<uint64_t()>; // milliseconds, monotonic
+
+    // Without an image the simulator makes a plain one.
+    explicit SimTK46(std::unique_ptr<SimImage> image = nullptr, SimConfig config = SimConfig());
+    ~SimTK46();
+
+    void setSink(Sink sink);
+    void setClock(Clock clock);
+    void setFaults(const SimFaults& faults);
+    void setEcho(bool on);
+    void setMeterPeriod(uint32_t ms);
+    void setSampleEngine(SimSampleEngine* engine);
+    void setUpdateEngine(SimUpdateEngine* engine);
+
+    // Host to mixer.
+    void onHostBytes(const uint8_t* bytes, size_t length);
+    // Sends what is due: meter indications, delayed dumps, frames held for joining.
+    void poll();
+    // When poll() has something to do next, on the clock's scale.
+    uint64_t nextDueMs() const;
+    // Forgets a half-received frame and stops meters, as a replug does.
+    void resetLine();
+
+    // Front panel: stores the value (clipped) and reports it to the host. False for an
+    // unknown item, channel or element.
+    bool setParam(uint16_t item, uint16_t channel, uint32_t value, uint16_t element = 0);
+    bool param(uint16_t item, uint16_t channel, uint32_t& value, uint16_t element = 0) const;
+    // Fixes a meter's reading; meters not fixed move on their own.
+    void setMeter(unsigned meter, int16_t level, int16_t peakMarker);
+    // Sends raw bytes to the host through the fault switches, for tests of odd input.
+    void sendRaw(const Bytes& bytes);
+
+    SimStats stats() const;
+    // Runs `f` on the image under the simulator's lock.
+    void withImage(const std::function<void(SimImage&)>& f);
+
+    static const char* chunkName(uint32_t chunkId);
+
+private:
+    void handleFrame(const uint8_t* frame, size_t length);
+    void handleParamChange(const SimHostFrame& f);
+    void handleSoundpadState(uint32_t value);
+    void handleChunkWrite(const SimHostFrame& f);
+    void sendDump();
+    void sendMeters();
+    void report(uint16_t item, uint16_t channel, uint16_t element, uint32_t value);
+    void emit(Bytes frame, bool isDump = false);
+    void queue(const Bytes& bytes);
+    void handOver(const Bytes& bytes);
+    void refuse(const std::string& why);
+    void flush();
+    uint64_t now() const;
+
+    mutable std::mutex m_lock;
+    std::mutex m_outLock; // keeps deliveries in order across threads
+    std::unique_ptr<SimImage> m_image;
+    SimConfig m_config;
+    SimFaults m_faults;
+    SimStats m_stats;
+    Sink m_sink;
+    Clock m_clock;
+    SimFrameSplitter m_splitter;
+    SimSampleEngine* m_sampleEngine = nullptr;
+    SimUpdateEngine* m_updateEngine = nullptr;
+
+    std::deque<Bytes> m_out;
+    Bytes m_join;
+    uint32_t m_joined = 0;
+    uint32_t m_framesOut = 0;
+    uint32_t m_dumpsOut = 0;
+    uint32_t m_versionsIgnored = 0;
+    std::mt19937 m_rng;
+
+    uint64_t m_nextMeterMs = 0;
+    uint32_t m_meterTick = 0;
+    std::array<std::pair<int16_t, int16_t>, kMeterCount> m_meters{};
+    std::array<bool, kMeterCount> m_meterFixed{};
+    std::vector<uint64_t> m_pendingDumps;
+};
+
+} // namespace TK46Sim
