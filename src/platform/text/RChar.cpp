@@ -1,0 +1,236 @@
+#include "platform/text/RChar.h"
+
+#include "platform/rlib.h"
+#include "platform/text/CharCodeDetail.h"
+
+namespace RLIB {
+
+using namespace CharCodeDetail;
+
+namespace {
+// char is signed on some targets and unsigned on others; decide by the byte value.
+inline bool isHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+}  // namespace
+
+RChar::RChar(char c) : m_value(isHighByte(c) ? kReplacement : static_cast<unsigned char>(c)) {}
+
+RChar::RChar(wchar_t c) : RChar(static_cast<unsigned int>(c)) {}
+
+RChar::RChar(unsigned int c) : m_value(c < 256 ? static_cast<unsigned char>(c) : kReplacement) {}
+
+unsigned int RChar::fromLatin1(char c)
+{
+    *this = RChar(c);
+    return isHighByte(c) ? kReplaced : kOk;
+}
+
+unsigned int RChar::fromAscii(char c)
+{
+    *this = RChar(c);
+    return isHighByte(c) ? kNotAscii : kOk;
+}
+
+unsigned int RChar::fromWChar(wchar_t c) { return set(static_cast<unsigned int>(c)); }
+
+unsigned int RChar::fromWChar(wchar_t high, wchar_t low, unsigned int* used)
+{
+    if (isHigh(static_cast<unsigned int>(high)) && isLow(static_cast<unsigned int>(low)) &&
+        static_cast<unsigned int>(high) <= 0xFFFF && static_cast<unsigned int>(low) <= 0xFFFF) {
+        m_value = kReplacement;
+        setUsed(used, 2);
+        return kPairConsumed;
+    }
+    setUsed(used, 1);
+    return fromWChar(high);
+}
+
+unsigned int RChar::set(unsigned int c)
+{
+    *this = RChar(c);
+    return c < 256 ? kOk : kReplaced;
+}
+
+unsigned int RChar::fromMBCS(const unsigned char*, unsigned int) { return kNotSupported; }
+
+unsigned int RChar::fromUTF8(const unsigned char* p, unsigned int size, unsigned int* used)
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    m_value = kReplacement;
+    uint32_t cp = 0;
+    const unsigned int r = decodeUtf8(p, size, used, &cp);
+    if (r != kOk) {
+        return r;
+    }
+    if (cp > 0xFF) {
+        return kReplaced;
+    }
+    m_value = static_cast<unsigned char>(cp);
+    return kOk;
+}
+
+unsigned int RChar::fromUTF16(const unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian)
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    if (size < 2) {
+        setUsed(used, 0);
+        return kTooShort;
+    }
+    const unsigned int unit = readUnit(p, bigEndian);
+    if (!isSurrogateUnit(unit)) {
+        setUsed(used, 2);
+        return set(unit);
+    }
+    if (isLow(unit)) {
+        m_value = kReplacement;
+        setUsed(used, 1);
+        return kMalformed;
+    }
+    if (size < 4) {
+        setUsed(used, 0);
+        return kTooShort;
+    }
+    m_value = kReplacement;
+    setUsed(used, 4);
+    return kReplaced;
+}
+
+unsigned int RChar::fromUTF16BE(const unsigned char* p, unsigned int size, unsigned int* used)
+{
+    return fromUTF16(p, size, used, true);
+}
+
+unsigned int RChar::fromUTF16LE(const unsigned char* p, unsigned int size, unsigned int* used)
+{
+    return fromUTF16(p, size, used, false);
+}
+
+bool RChar::isBlank() const { return rlib_isblank(m_value) != 0; }
+bool RChar::isSpace() const { return rlib_isspace(m_value) != 0; }
+bool RChar::isPunct() const { return rlib_ispunct(m_value) != 0; }
+bool RChar::isDigit() const { return rlib_isdigit(m_value) != 0; }
+bool RChar::isHexDigit() const { return rlib_isxdigit(m_value) != 0; }
+bool RChar::isAlNum() const { return rlib_isalnum(m_value) != 0; }
+bool RChar::isAlphabet() const { return rlib_isalpha(m_value) != 0; }
+bool RChar::isUpper() const { return rlib_isupper(m_value) != 0; }
+bool RChar::isLower() const { return rlib_islower(m_value) != 0; }
+bool RChar::isPrint() const { return m_value >= 0x80 || rlib_isprint(m_value) != 0; }
+
+unsigned int RChar::toUpper()
+{
+    m_value = static_cast<unsigned char>(rlib_toupper(m_value));
+    return kOk;
+}
+
+unsigned int RChar::toLower()
+{
+    m_value = static_cast<unsigned char>(rlib_tolower(m_value));
+    return kOk;
+}
+
+RChar RChar::getUpperChar() const
+{
+    RChar c(*this);
+    c.toUpper();
+    return c;
+}
+
+RChar RChar::getLowerChar() const
+{
+    RChar c(*this);
+    c.toLower();
+    return c;
+}
+
+unsigned int RChar::toAscii(char& out, char replacement) const
+{
+    if (m_value < 0x80) {
+        out = static_cast<char>(m_value);
+        return kOk;
+    }
+    out = replacement;
+    return kNotAscii;
+}
+
+unsigned int RChar::toLatin1(char& out, char) const
+{
+    out = static_cast<char>(m_value);
+    return kOk;
+}
+
+unsigned int RChar::toMBCS(unsigned char*, unsigned int, unsigned int* used) const
+{
+    setUsed(used, 0);
+    return kNotSupported;
+}
+
+unsigned int RChar::toWChar(wchar_t& out) const
+{
+    out = static_cast<wchar_t>(m_value);
+    return kOk;
+}
+
+unsigned int RChar::toWChar(wchar_t& high, wchar_t& low, unsigned int* used) const
+{
+    high = static_cast<wchar_t>(m_value);
+    low = 0;
+    setUsed(used, 1);
+    return kOk;
+}
+
+unsigned int RChar::toUTF8(unsigned char* p, unsigned int size, unsigned int* used) const
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    const unsigned int need = m_value < 0x80 ? 1 : 2;
+    if (size < need) {
+        setUsed(used, 0);
+        return kTooSmall;
+    }
+    if (need == 1) {
+        p[0] = m_value;
+    } else {
+        p[0] = static_cast<unsigned char>(0xC0 | m_value >> 6);
+        p[1] = static_cast<unsigned char>(0x80 | (m_value & 0x3F));
+    }
+    setUsed(used, need);
+    return kOk;
+}
+
+unsigned int RChar::toUTF16(unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian) const
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    if (size < 2) {
+        setUsed(used, 0);
+        return kTooSmall;
+    }
+    writeUnit(p, m_value, bigEndian);
+    setUsed(used, 2);
+    return kOk;
+}
+
+unsigned int RChar::toUTF16BE(unsigned char* p, unsigned int size, unsigned int* used) const
+{
+    return toUTF16(p, size, used, true);
+}
+
+unsigned int RChar::toUTF16LE(unsigned char* p, unsigned int size, unsigned int* used) const
+{
+    return toUTF16(p, size, used, false);
+}
+
+bool RChar::isHighSurrogate(unsigned short unit) { return isHigh(unit); }
+bool RChar::isLowSurrogate(unsigned short unit) { return isLow(unit); }
+bool RChar::isSurrogate(unsigned short unit) { return isSurrogateUnit(unit); }
+
+}  // namespace RLIB
