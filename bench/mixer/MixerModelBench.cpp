@@ -2,6 +2,7 @@
 #include "mixer/model/CsmdApi.h"
 #include "mixer/model/CsmdCore.h"
 #include "mixer/model/CsmdExModel.h"
+#include "mixer/model/SmdChunkLists.h"
 #include "mixer/model/SmdItemTable.h"
 
 #include <benchmark/benchmark.h>
@@ -67,5 +68,47 @@ void BM_InitMixer(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InitMixer);
+
+// The full "Comm" chunk, as the database writes it for a dump or a data file.
+void BM_GetChunkComm(benchmark::State& state)
+{
+    std::vector<uint8_t> image(SMD_MIXER_SIZE, 0);
+    CsmdApi api(smd_GetMixerAdr(), image.data(), SMD_MIXER_SIZE, 1);
+    const T_FILE_ITEM* list = smd_model_GetChunkItems("Comm");
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        uint32_t size = 0;
+        api.GetCnvFileDataSize(&size, SMD_FORMAT_VERSION, list, 0xFFFF);
+        out.assign(size, 0);
+        benchmark::DoNotOptimize(
+            api.GetCnvFileData(out.data(), size, "Comm", 0, SMD_FORMAT_VERSION, list, 0xFFFF));
+    }
+}
+BENCHMARK(BM_GetChunkComm);
+
+// Recalling a "Comm" chunk, alternately from two different models so every value changes.
+void BM_RecallChunkComm(benchmark::State& state)
+{
+    const T_FILE_ITEM* list = smd_model_GetChunkItems("Comm");
+    std::vector<uint8_t> files[2];
+    for (int k = 0; k < 2; ++k) {
+        std::vector<uint8_t> image(SMD_MIXER_SIZE, 0);
+        CsmdApi source(smd_GetMixerAdr(), image.data(), SMD_MIXER_SIZE, 1);
+        uint32_t level = k ? 100 : 20;
+        source.SetItemData(1, 6, 0, &level, smdItem(SmdItem::MicLevel), 0xFFFF);
+        uint32_t size = 0;
+        source.GetCnvFileDataSize(&size, SMD_FORMAT_VERSION, list, 0xFFFF);
+        files[k].resize(size);
+        source.GetCnvFileData(files[k].data(), size, "Comm", 0, SMD_FORMAT_VERSION, list, 0xFFFF);
+    }
+    std::vector<uint8_t> image(SMD_MIXER_SIZE, 0);
+    CsmdApi api(smd_GetMixerAdr(), image.data(), SMD_MIXER_SIZE, 1);
+    int k = 0;
+    for (auto _ : state) {
+        const std::vector<uint8_t>& f = files[k ^= 1];
+        benchmark::DoNotOptimize(api.RecallFileData(f.data(), uint32_t(f.size()), "Comm", 6, 0xFFFF, 0));
+    }
+}
+BENCHMARK(BM_RecallChunkComm);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "mixer/model/CsmdCore.h"
 #include "mixer/model/CsmdExModel.h"
+#include "mixer/model/CsmdFile.h"
 
 #include <new>
 
@@ -12,7 +13,8 @@ uint32_t smd_GetMixerSize() { return SMD_MIXER_SIZE; }
 
 CsmdApi::CsmdApi(void* base, void* image, unsigned int size, unsigned int option)
     : m_core(new (std::nothrow) CsmdCore(base, image, size, option)),
-      m_exModel(new (std::nothrow) CsmdExModel(m_core, image, option))
+      m_exModel(new (std::nothrow) CsmdExModel(m_core, image, option)),
+      m_file(new (std::nothrow) CsmdFile(m_core))
 {
     // The defaults need both layers; without either the facade stays an empty shell.
     if (m_core && m_exModel) {
@@ -24,6 +26,7 @@ CsmdApi::~CsmdApi()
 {
     delete m_exModel;
     delete m_core;
+    delete m_file;
 }
 
 uint32_t CsmdApi::SetItemData(uint16_t check, uint16_t notify, uint16_t element, uint32_t* value,
@@ -97,6 +100,30 @@ uint32_t CsmdApi::GetBlockData(uint32_t block, uint32_t size, void* destination,
 uint32_t CsmdApi::SyncBackupBlockData(uint32_t bankBits, uint8_t store)
 {
     return m_exModel ? m_exModel->SyncBackupBlockData(bankBits, store) : SMD_ERR;
+}
+
+uint32_t CsmdApi::GetCnvFileData(uint8_t* out, uint32_t capacity, const char* name, uint32_t reserved,
+                                 uint32_t version, const T_FILE_ITEM* list, uint16_t channel)
+{
+    return m_file ? m_file->GetCnvFileData(out, capacity, name, reserved, version, list, channel) : SMD_ERR;
+}
+
+uint32_t CsmdApi::RecallFileData(const uint8_t* data, uint32_t size, const char* name, uint16_t notify,
+                                 uint16_t channel, uint32_t maskOut)
+{
+    return m_file ? m_file->RecallFileData(data, size, name, notify, channel, maskOut) : SMD_ERR;
+}
+
+uint32_t CsmdApi::GetCnvFileDataSize(uint32_t* size, uint32_t version, const T_FILE_ITEM* list,
+                                     uint16_t channel)
+{
+    return m_file ? m_file->GetCnvFileDataSize(size, version, list, channel) : SMD_ERR;
+}
+
+uint32_t CsmdApi::SetItemCollectedData(uint16_t notify, const T_SMD_PRMINFO* list, uint32_t count,
+                                       uint32_t maskOut)
+{
+    return m_file ? m_file->SetItemCollectedData(notify, list, count, maskOut) : SMD_ERR;
 }
 
 void CsmdApi::CopySmdApi(CsmdApi* destination) const

@@ -8,6 +8,7 @@
 
 class CsmdCore;
 class CsmdExModel;
+class CsmdFile;
 
 // The reference image the item descriptors are laid out against, and its size.
 extern uint8_t gl_mixer[SMD_MIXER_SIZE];
@@ -42,6 +43,16 @@ public:
     uint32_t GetBlockData(uint32_t block, uint32_t size, void* destination, uint32_t index);
     uint32_t SyncBackupBlockData(uint32_t bankBits, uint8_t store);
 
+    // Chunk files; out holds capacity bytes and is left alone when the file would not fit.
+    uint32_t GetCnvFileData(uint8_t* out, uint32_t capacity, const char* name, uint32_t reserved,
+                            uint32_t version, const T_FILE_ITEM* list, uint16_t channel);
+    uint32_t RecallFileData(const uint8_t* data, uint32_t size, const char* name, uint16_t notify,
+                            uint16_t channel, uint32_t maskOut);
+    uint32_t GetCnvFileDataSize(uint32_t* size, uint32_t version, const T_FILE_ITEM* list,
+                                uint16_t channel);
+    uint32_t SetItemCollectedData(uint16_t notify, const T_SMD_PRMINFO* list, uint32_t count,
+                                  uint32_t maskOut);
+
     // Copies this model's whole image over the destination's; no flag or rule is involved.
     void CopySmdApi(CsmdApi* destination) const;
 
@@ -50,4 +61,5 @@ public:
 private:
     CsmdCore* m_core;
     CsmdExModel* m_exModel;
+    CsmdFile* m_file;
 };

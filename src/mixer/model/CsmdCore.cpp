@@ -386,7 +386,7 @@ uint32_t CsmdCore::GetNameStr(const T_SMD_ITEM* item, const char** out)
         return SMD_ERR;
     }
     *out = item ? item->Name : nullptr;
-    return item ? 0u : static_cast<uint32_t>(SMD_ERR_DESCRIPTOR);
+    return item ? 0 : SMD_ERR_DESCRIPTOR;
 }
 
 uint32_t CsmdCore::GetDirtyFlg(uint32_t task, uint16_t channel, const T_SMD_ITEM* item)

@@ -4,22 +4,20 @@
 #include <cstdint>
 
 // Result codes. Bit 31 set means failure; anything else is success.
-enum : uint32_t {
-    SMD_OK = 0,
-    SMD_CHANGED = 1,
-    SMD_CLIP_MAX = 2,
-    SMD_CLIP_MIN = 3,
-    SMD_RECALL_FIXED = 12,
-    SMD_ERR = 0x80000000u,
-    SMD_ERR_SIZE = 0x80000001u,
-    SMD_ERR_ABOVE_MAX = 0x80000002u,
-    SMD_ERR_BELOW_MIN = 0x80000003u,
-    SMD_ERR_MODE = 0x80000005u,
-    SMD_ERR_DESCRIPTOR = 0x80000007u,
-    SMD_ERR_NOT_FOUND = 0x80000009u,
-    SMD_ERR_OLD_ITEM = 0x8000000Au,
-    SMD_ERR_MALFORMED = 0x8000000Bu,
-};
+constexpr uint32_t SMD_OK = 0;
+constexpr uint32_t SMD_CHANGED = 1;
+constexpr uint32_t SMD_CLIP_MAX = 2;
+constexpr uint32_t SMD_CLIP_MIN = 3;
+constexpr uint32_t SMD_RECALL_FIXED = 12;
+constexpr uint32_t SMD_ERR = 0x80000000u;
+constexpr uint32_t SMD_ERR_SIZE = 0x80000001u;
+constexpr uint32_t SMD_ERR_ABOVE_MAX = 0x80000002u;
+constexpr uint32_t SMD_ERR_BELOW_MIN = 0x80000003u;
+constexpr uint32_t SMD_ERR_MODE = 0x80000005u;
+constexpr uint32_t SMD_ERR_DESCRIPTOR = 0x80000007u;
+constexpr uint32_t SMD_ERR_NOT_FOUND = 0x80000009u;
+constexpr uint32_t SMD_ERR_OLD_ITEM = 0x8000000Au;
+constexpr uint32_t SMD_ERR_MALFORMED = 0x8000000Bu;
 
 constexpr bool smdFailed(uint32_t result) { return (result & 0x80000000u) != 0; }
 
@@ -28,15 +26,13 @@ constexpr unsigned int SMD_MAX_ITEM_NO = 1151;    // highest slot of the item ta
 constexpr unsigned int SMD_FORMAT_VERSION = 10203;
 
 // Read modes of GetItemData.
-enum : uint32_t {
-    SMD_RD_SIZE = 1,
-    SMD_RD_TYPE = 2,
-    SMD_RD_MAX = 3,
-    SMD_RD_MIN = 4,
-    SMD_RD_DEFAULT = 5,
-    SMD_RD_COUNT = 6,
-    SMD_RD_VALUE = 7,
-};
+constexpr uint32_t SMD_RD_SIZE = 1;
+constexpr uint32_t SMD_RD_TYPE = 2;
+constexpr uint32_t SMD_RD_MAX = 3;
+constexpr uint32_t SMD_RD_MIN = 4;
+constexpr uint32_t SMD_RD_DEFAULT = 5;
+constexpr uint32_t SMD_RD_COUNT = 6;
+constexpr uint32_t SMD_RD_VALUE = 7;
 
 // Constant descriptor of one mixer item.
 struct T_SMD_ITEM {
