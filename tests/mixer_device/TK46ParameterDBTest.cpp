@@ -1,0 +1,248 @@
+#include "mixer/device/ChangeSource.h"
+#include "mixer/device/TK46ParameterDB.h"
+#include "mixer/model/SmdItemTable.h"
+
+#include "DBRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+using Pexa::ParameterKey;
+using TK46::ChangeSource;
+using TK46::TK46ParameterDB;
+
+namespace {
+
+ParameterKey key(SmdItem item, uint16_t channel = 0) { return {static_cast<uint16_t>(item), channel}; }
+
+ParameterKey const kLevel0 = key(SmdItem::MicLevel, 0); // u8 0..127, two channels
+ParameterKey const kLevel1 = key(SmdItem::MicLevel, 1);
+ParameterKey const kPan0 = key(SmdItem::MicPan, 0);     // s8 -63..63
+ParameterKey const kHpf = key(SmdItem::Mic1HpfFreq);    // u8 4..63, default 27
+ParameterKey const kName = key(SmdItem::Mic1EqName);    // 64-element text
+ParameterKey const kPair0 = key(SmdItem::MicPair, 0);
+constexpr uint16_t kEmptySlot = 315;
+
+RVariant text(std::string const& s) { return RVariant(s.c_str()); }
+
+struct ParameterDBTest : ::testing::Test {
+    void SetUp() override { db.addObserver(&recorder); }
+    void TearDown() override { db.removeObserver(&recorder); }
+
+    // Reports anything left dirty so that a test starts from a clean database.
+    void settle()
+    {
+        db.notifyDirtyParameters(nullptr);
+        recorder.take();
+    }
+
+    TK46ParameterDB db;
+    DBRecorder recorder;
+    int me = 0;
+    ChangeSource mine{&me, ChangeSource::Write};
+};
+
+TEST_F(ParameterDBTest, DescriptorReadsFollowTheItemTable)
+{
+    struct Row {
+        ParameterKey key;
+        uint32_t type;
+        uint32_t size;
+        uint16_t channels;
+        bool valid;
+    };
+    Row const rows[] = {
+        {kLevel0, RVariant::UINT, 4, 2, true},
+        {kPan0, RVariant::SINT, 4, 2, true},
+        {kName, RVariant::STRING, 64, 1, true},
+        {key(SmdItem::SoundpadName, 5), RVariant::STRING, 64, 6, true},
+        {key(SmdItem::SoundpadName, 6), RVariant::INVALID, 0, 6, false}, // channel == count
+        {key(SmdItem::MicLevel, 2), RVariant::INVALID, 0, 2, false},
+        {key(SmdItem::Mic1HpfFreq, 1), RVariant::INVALID, 0, 1, false},
+        {{kEmptySlot, 0}, RVariant::INVALID, 0, 0, false},
+        {{1152, 0}, RVariant::INVALID, 0, 0, false},
+        {{0xFFFF, 0}, RVariant::INVALID, 0, 0, false},
+    };
+    for (Row const& r : rows) {
+        SCOPED_TRACE(std::to_string(r.key.item) + "/" + std::to_string(r.key.channel));
+        EXPECT_EQ(db.getValueType(r.key), r.type);
+        EXPECT_EQ(db.getValueSize(r.key), r.size);
+        EXPECT_EQ(db.getChannelCount(r.key), r.channels);
+        EXPECT_EQ(db.isValid(r.key), r.valid);
+        if (!r.valid) {
+            EXPECT_FALSE(db.getValue(r.key).isValid());
+            EXPECT_FALSE(db.getInitialValue(r.key).isValid());
+            EXPECT_FALSE(db.setValue(r.key, RVariant(1u), true, nullptr).ok);
+        }
+    }
+    EXPECT_EQ(show(db.getMinimum(kPan0)), "s:-63");
+    EXPECT_EQ(show(db.getMaximum(kPan0)), "s:63");
+    EXPECT_EQ(show(db.getMaximum(kLevel0)), "u:127");
+    EXPECT_EQ(show(db.getInitialValue(kHpf)), "u:27");
+    EXPECT_EQ(show(db.getInitialValue(kName)), "t:");
+    EXPECT_TRUE(recorder.reports.empty());
+}
+
+TEST_F(ParameterDBTest, ANewDatabaseHoldsTheDefaultsAndAWalkOverEverySlotIsSafe)
+{
+    EXPECT_EQ(show(db.getValue(kHpf)), "u:27");
+    EXPECT_EQ(show(db.getValue(kName)), "t:");
+    auto const values = db.getValues({kHpf, {1152, 0}, kPan0});
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(show(values[0]), "u:27");
+    EXPECT_FALSE(values[1].isValid());
+    EXPECT_EQ(show(values[2]), "s:0");
+    // Items without dirty flags (the preset banks) answer "clean", so walks stay quiet.
+    settle();
+    db.notifyDirtyParameters(&mine);
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(ParameterDBTest, WritingTheStoredValueReportsNothingNotEvenOtherDirtyElements)
+{
+    settle();
+    ASSERT_TRUE(db.setValue(kPan0, RVariant(5), false, nullptr).written);
+    auto const r = db.setValue(kHpf, RVariant(27u), true, &mine);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.written);
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(ParameterDBTest, NumbersAreClippedAndReportedKeyFirstThenSideEffects)
+{
+    settle();
+    // SINT -1 on an unsigned item is 4294967295: clipped to the maximum.
+    auto r = db.setValue(kLevel0, RVariant(-1), true, &mine);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(show(db.getValue(kLevel0)), "u:127");
+    EXPECT_EQ(recorder.take(), (std::vector<Report>{{kLevel0, "u:127", &me, 0}}));
+
+    // Left dirty by a silent write, then the maximum again: the write "happens" but stores
+    // nothing new, so only the side-effect walk reports.
+    ASSERT_TRUE(db.setValue(kPan0, RVariant(-70), false, nullptr).written);
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:-63");
+    r = db.setValue(kLevel0, RVariant(200u), true, &mine);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(recorder.take(), (std::vector<Report>{{kPan0, "s:-63", nullptr, 2}}));
+}
+
+TEST_F(ParameterDBTest, ValuesOfTheWrongKindAreRefusedAndChangeNothing)
+{
+    settle();
+    struct Row {
+        ParameterKey key;
+        RVariant value;
+    };
+    unsigned char const bytes[] = {1, 2};
+    Row const rows[] = {
+        {kLevel0, RVariant(1.0f)}, {kLevel0, text("5")},     {kLevel0, RVariant()},
+        {kPan0, RVariant(bytes, 2)}, {kName, RVariant(65u)}, {kName, RVariant(1.0f)},
+    };
+    for (Row const& row : rows) {
+        auto const before = show(db.getValue(row.key));
+        auto const r = db.setValue(row.key, row.value, true, nullptr);
+        EXPECT_FALSE(r.ok) << row.key.item << " " << show(row.value);
+        EXPECT_FALSE(r.written);
+        EXPECT_EQ(show(db.getValue(row.key)), before);
+    }
+    EXPECT_TRUE(recorder.take().empty());
+}
+
+TEST_F(ParameterDBTest, TextsAreZeroFilledCutToTheItemAndReadBackWhole)
+{
+    settle();
+    std::string const full(64, 'x');
+    std::string const longer = std::string(64, 'y') + "overflow";
+    struct Row {
+        std::string written;
+        std::string read;
+    };
+    Row const rows[] = {{full, full}, {"AB", "AB"}, {longer, std::string(64, 'y')}, {"", ""}};
+    for (Row const& row : rows) {
+        auto const r = db.setValue(kName, text(row.written), true, &mine);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.written);
+        EXPECT_EQ(show(db.getValue(kName)), "t:" + row.read);
+        // One report per write: a text has one dirty flag, not one per character.
+        EXPECT_EQ(recorder.take(), (std::vector<Report>{{kName, "t:" + row.read, &me, 0}}));
+    }
+}
+
+TEST_F(ParameterDBTest, SetValuesReportsEveryChangeWithTheCallersSourceAndSkipsBadPairs)
+{
+    settle();
+    db.setValues({{kPan0, RVariant(9)}, {{1152, 0}, RVariant(1)}, {kLevel1, RVariant(3u)}, {kName, RVariant(1u)}},
+                 true, &mine);
+    EXPECT_EQ(recorder.take(), (std::vector<Report>{{kLevel1, "u:3", &me, 0}, {kPan0, "s:9", &me, 0}}));
+
+    db.setValues({{kPan0, RVariant(10)}}, false, &mine);
+    EXPECT_TRUE(recorder.take().empty());
+    db.notifyDirtyParameters(nullptr);
+    EXPECT_EQ(recorder.take(), (std::vector<Report>{{kPan0, "s:10", nullptr, -1}}));
+}
+
+TEST_F(ParameterDBTest, ALinkedChannelIsReportedAsASideEffect)
+{
+    ASSERT_TRUE(db.setValue(kPair0, RVariant(1u), true, nullptr).written);
+    settle();
+    db.setValue(kLevel0, RVariant(50u), true, &mine);
+    EXPECT_EQ(show(db.getValue(kLevel1)), "u:50");
+    EXPECT_EQ(recorder.take(),
+              (std::vector<Report>{{kLevel0, "u:50", &me, 0}, {kLevel1, "u:50", nullptr, 2}}));
+}
+
+TEST_F(ParameterDBTest, ObserversMayWriteAndAddOrRemoveObserversInsideANotification)
+{
+    settle();
+    DBRecorder late;
+    recorder.action = [&](ParameterKey const& k) {
+        if (k == kPan0) {
+            // A reaction that writes another value and swaps a panel's observers.
+            db.setValue(kLevel1, RVariant(40u), true, nullptr);
+            db.addObserver(&late);
+            db.removeObserver(&late);
+            db.addObserver(&late);
+        }
+    };
+    db.setValue(kPan0, RVariant(7), true, &mine);
+    recorder.action = nullptr;
+    EXPECT_EQ(show(db.getValue(kLevel1)), "u:40");
+    EXPECT_EQ(recorder.take(), (std::vector<Report>{{kPan0, "s:7", &me, 0}, {kLevel1, "u:40", nullptr, -1}}));
+    db.setValue(kPan0, RVariant(8), true, &mine);
+    EXPECT_EQ(late.take(), (std::vector<Report>{{kPan0, "s:8", &me, 0}}));
+    db.removeObserver(&late);
+}
+
+TEST_F(ParameterDBTest, WritersOnSeveralThreadsSeeEveryChangeOnce)
+{
+    settle();
+    constexpr int kRounds = 300;
+    auto writer = [&](ParameterKey k, int base) {
+        for (int i = 0; i < kRounds; ++i) {
+            db.setValue(k, RVariant(base + i % 2), true, nullptr);
+            (void)db.getValues({kLevel0, kPan0, kName});
+        }
+    };
+    std::thread a(writer, kLevel0, 10);
+    std::thread b(writer, kPan0, -30);
+    std::thread c([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            db.setValue(kName, text(i % 2 ? "odd" : "even"), true, nullptr);
+        }
+    });
+    a.join();
+    b.join();
+    c.join();
+    auto const reports = recorder.take();
+    EXPECT_EQ(reports.size(), 3u * kRounds);
+    for (Report const& r : reports) {
+        EXPECT_EQ(r.reason, -1);
+    }
+}
+
+} // namespace
