@@ -184,12 +184,13 @@ TEST(OswrapTimerTest, OneShotAndFreeRunningCodes)
     ASSERT_EQ(oswrap_svcInitTimerMs(&t), OSW_OK);
     EXPECT_EQ(oswrap_svcIsActiveTimerMs(&t), OSW_E_STATE);
     EXPECT_EQ(oswrap_svcCheckOneshotTimerMs(&t), OSW_E_STATE);
-    ASSERT_EQ(oswrap_svcStartOneshotTimerMs(&t, 100), OSW_OK);
+    // Wide margins: a loaded machine may oversleep by far more than the checks' spacing.
+    ASSERT_EQ(oswrap_svcStartOneshotTimerMs(&t, 400), OSW_OK);
     EXPECT_EQ(oswrap_svcIsActiveTimerMs(&t), OSW_OK);
     EXPECT_EQ(oswrap_svcStartFreerunTimerMs(&t), OSW_E_STATE);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(oswrap_svcCheckOneshotTimerMs(&t), OSW_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(oswrap_svcCheckOneshotTimerMs(&t), OSW_TIME_UP);
     EXPECT_EQ(oswrap_svcCheckOneshotTimerMs(&t), OSW_TIME_UP);
     EXPECT_EQ(oswrap_svcStartFreerunTimerMs(&t), OSW_E_STATE);
