@@ -400,6 +400,7 @@ uint32_t countPost(void*, ...)
 
 TEST(FswTest, HooksCanRefuseAnOpenAndAskForPostCalls)
 {
+    g_postCalls = 0;
     TempDir dir;
     writeFile(dir / "f", "x");
     FswHook table[FSW_HOOK_COUNT] = {};
