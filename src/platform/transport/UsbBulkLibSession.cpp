@@ -116,6 +116,9 @@ int32_t UsbBulkLibSession::send(uint8_t* data, uint32_t length, uint32_t& sent)
 
 int32_t UsbBulkLibSession::onReceived(uint32_t, int8_t)
 {
+    if (m_vcom == nullptr) {
+        return Result::Fail;
+    }
     uint8_t chunk[ReceiveChunk];
     uint32_t received = 0;
     int32_t result = m_vcom->receive(chunk, ReceiveChunk, received);
