@@ -296,14 +296,15 @@ void SimTK46::poll()
     flush();
 }
 
-uint64_t SimTK46::nextDueMs() const
+uint32_t SimTK46::msUntilDue() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    uint64_t due = now() + 100;
+    if (!m_join.empty()) return 0;
+    const uint64_t t = now();
+    uint64_t due = t + 100;
     if (m_stats.metersOn) due = std::min(due, m_nextMeterMs);
     for (uint64_t d : m_pendingDumps) due = std::min(due, d);
-    if (!m_join.empty()) due = 0;
-    return due;
+    return due <= t ? 0 : static_cast<uint32_t>(due - t);
 }
 
 void SimTK46::resetLine()

@@ -109,8 +109,8 @@ public:
     void onHostBytes(const uint8_t* bytes, size_t length);
     // Sends what is due: meter indications, delayed dumps, frames held for joining.
     void poll();
-    // When poll() has something to do next, on the clock's scale.
-    uint64_t nextDueMs() const;
+    // Milliseconds until poll() has something to do (at most 100).
+    uint32_t msUntilDue() const;
     // Forgets a half-received frame and stops meters, as a replug does.
     void resetLine();
 
