@@ -4,6 +4,8 @@
 #include <list>
 #include <vector>
 
+#include "mixer/model/CsmdApi.h"
+#include "mixer/model/SmdChunkLists.h"
 #include "mixer/protocol/TK46MessageTranslator.h"
 
 using namespace TK46;
@@ -90,22 +92,39 @@ void BM_DecodeMeterIndication(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeMeterIndication);
 
-// Decode, unpack and checksum of a whole dump frame. The argument is the chunk-file size:
-// the "Comm" chunk is a few kilobytes; 14329 bytes is the most a dump frame can carry.
+// The "Comm" chunk of a mixer at defaults, as the mixer sends it in its dump.
+std::vector<uint8_t> commChunk()
+{
+    static std::vector<uint8_t> image(SMD_MIXER_SIZE);
+    CsmdApi model(smd_GetMixerAdr(), image.data(), SMD_MIXER_SIZE, 1);
+    const T_FILE_ITEM* list = smd_model_GetChunkItems("Comm");
+    uint32_t size = 0;
+    model.GetCnvFileDataSize(&size, SMD_FORMAT_VERSION, list, 0xFFFF);
+    std::vector<uint8_t> file(size);
+    model.GetCnvFileData(file.data(), size, "Comm", 0, SMD_FORMAT_VERSION, list, 0xFFFF);
+    return file;
+}
+
+// Decode, unpack and checksum of a whole dump frame: the real "Comm" chunk (argument 0) and
+// the most a dump frame can carry (14329 bytes).
 void BM_DecodeDump(benchmark::State& state)
 {
-    const size_t n = static_cast<size_t>(state.range(0));
-    const auto frame =
-        encodeOne(TK46WriteParamsMessage(Protocol::kParameterSetDataId, filled(n), static_cast<uint16_t>(n)));
+    std::vector<uint8_t> chunk = state.range(0) ? std::vector<uint8_t>(static_cast<size_t>(state.range(0)), 0x5A)
+                                                : commChunk();
+    OwnedBytes data(new uint8_t[chunk.size()]);
+    std::copy(chunk.begin(), chunk.end(), data.get());
+    const auto frame = encodeOne(
+        TK46WriteParamsMessage(Protocol::kParameterSetDataId, std::move(data), static_cast<uint16_t>(chunk.size())));
     for (auto _ : state) {
         TK46Message* m = nullptr;
         TK46MessageTranslator::sysEx2Message(frame.data(), static_cast<uint32_t>(frame.size()), m);
         if (m == nullptr) state.SkipWithError("dump refused");
         delete m;
     }
+    state.counters["chunk_bytes"] = static_cast<double>(chunk.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame.size()));
 }
-BENCHMARK(BM_DecodeDump)->Arg(3000)->Arg(14329);
+BENCHMARK(BM_DecodeDump)->Arg(0)->Arg(14329);
 
 void BM_Pack(benchmark::State& state)
 {

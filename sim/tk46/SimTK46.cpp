@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "sim/tk46/SimPlainImage.h"
+#include "sim/tk46/SimModelImage.h"
 
 namespace TK46Sim {
 
@@ -32,7 +32,7 @@ constexpr ChunkId kChunkIds[] = {
 } // namespace
 
 SimTK46::SimTK46(std::unique_ptr<SimImage> image, SimConfig config)
-    : m_image(image ? std::move(image) : std::make_unique<SimPlainImage>()), m_config(std::move(config)),
+    : m_image(image ? std::move(image) : std::make_unique<SimModelImage>()), m_config(std::move(config)),
       m_rng(m_faults.seed)
 {
     m_clock = [] {
@@ -98,6 +98,12 @@ void SimTK46::setUpdateEngine(SimUpdateEngine* engine)
     m_updateEngine = engine;
 }
 
+void SimTK46::setFrameFilter(std::function<bool(const SimHostFrame&)> filter)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_filter = std::move(filter);
+}
+
 uint64_t SimTK46::now() const
 {
     return m_clock();
@@ -116,6 +122,7 @@ void SimTK46::handleFrame(const uint8_t* frame, size_t length)
 {
     ++m_stats.framesIn;
     const SimHostFrame f = SimSysEx::parse(frame, length);
+    if (m_filter && !m_filter(f)) return;
     const SimSend send = [this](Bytes b) { emit(std::move(b)); };
     using Kind = SimHostFrame::Kind;
     switch (f.kind) {

@@ -93,7 +93,7 @@ public:
     using Sink = std::function<void(const uint8_t* bytes, size_t length)>;
     using Clock = std::function<uint64_t()>; // milliseconds, monotonic
 
-    // Without an image the simulator makes a plain one.
+    // Without an image the simulator keeps a full one on the mixer model.
     explicit SimTK46(std::unique_ptr<SimImage> image = nullptr, SimConfig config = SimConfig());
     ~SimTK46();
 
@@ -104,6 +104,9 @@ public:
     void setMeterPeriod(uint32_t ms);
     void setSampleEngine(SimSampleEngine* engine);
     void setUpdateEngine(SimUpdateEngine* engine);
+    // Sees every frame from the host before it is handled; false drops it unanswered. Runs
+    // under the simulator's lock: it must not call back into the simulator.
+    void setFrameFilter(std::function<bool(const SimHostFrame&)> filter);
 
     // Host to mixer.
     void onHostBytes(const uint8_t* bytes, size_t length);
@@ -155,6 +158,7 @@ private:
     SimFrameSplitter m_splitter;
     SimSampleEngine* m_sampleEngine = nullptr;
     SimUpdateEngine* m_updateEngine = nullptr;
+    std::function<bool(const SimHostFrame&)> m_filter;
 
     std::deque<Bytes> m_out;
     Bytes m_join;

@@ -36,6 +36,18 @@ void SimUsbModel::onHostBytes(const uint8_t* bytes, uint32_t length)
 {
     m_sim.onHostBytes(bytes, length);
     m_wake.notify_all(); // meters may have been switched on
+    std::function<void()> after;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        after = m_afterHostBytes;
+    }
+    if (after) after();
+}
+
+void SimUsbModel::setAfterHostBytes(std::function<void()> f)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_afterHostBytes = std::move(f);
 }
 
 void SimUsbModel::onDetached()

@@ -2,6 +2,7 @@
 // Plays a simulated TK46 behind the stand-in USB driver: the driver hands over the host's
 // bytes, and a timer thread of the model's own sends meters and late answers on time.
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -23,6 +24,9 @@ public:
 
     SimTK46& sim() { return m_sim; }
     bool attached() const;
+    // Runs on the driver's thread after each piece of host bytes has been handled; it may
+    // detach the device.
+    void setAfterHostBytes(std::function<void()> f);
 
 private:
     void run();
@@ -34,6 +38,7 @@ private:
     std::thread m_timer;
     bool m_stop = false;
     bool m_attached = false;
+    std::function<void()> m_afterHostBytes;
 };
 
 } // namespace TK46Sim

@@ -205,7 +205,9 @@ TEST(SimTK46, ParameterWritesAreBoundsCheckedAndClipped)
         {2, 2, 0, 5, false, 0},                    // channel beyond the mic pair
         {149, 5, 63, 'z', true, 'z'},              // last character of the last pad name
         {149, 0, 64, 'x', false, 0},               // past the name
-        {999, 0, 0, 1, false, 0},                  // no such item
+        {400, 0, 0, 1, false, 0},                  // no such item
+        {2, 0, 1, 1, false, 0},                    // element of a plain item
+        {2, 0xFFFF, 0, 1, false, 0},               // every channel at once
         {156, 0, 0, 0xFFFFFFFF, true, 5461},       // u16 item, unsigned compare
     };
     Line line;
@@ -215,7 +217,7 @@ TEST(SimTK46, ParameterWritesAreBoundsCheckedAndClipped)
         EXPECT_EQ(line.sim.param(r.item, r.channel, v, r.element), r.stored) << r.item << "/" << r.channel;
         if (r.stored) { EXPECT_EQ(v, r.expect) << r.item; }
     }
-    EXPECT_EQ(line.sim.stats().paramRefused, 3u);
+    EXPECT_EQ(line.sim.stats().paramRefused, 5u);
     EXPECT_TRUE(line.receive().empty()) << "no echo unless switched on";
 
     line.sim.setEcho(true);

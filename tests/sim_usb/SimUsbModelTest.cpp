@@ -8,7 +8,7 @@
 #include "SimUsbLine.h"
 #include "platform/transport/UsbBulkLibSession.h"
 #include "sim/tk46/SimTK46.h"
-#include "sim/tk46/SimUsbModel.h"
+#include "sim/tk46/SimUsbDevice.h"
 #include "transport_session/SimDevices.h"
 #include "transport_session/SimDriver.h"
 
@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(transport_test::loadSimDriver()); }
     static void TearDownTestSuite() { USBBULK::UsbBulkProxy::instance().finalize(); }
 
-    std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession> open(const char* id)
+    std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession> open(const std::string& id)
     {
         EXPECT_TRUE(transport_test::syncDeviceList());
         auto session = std::make_unique<PexaUsbBulkLib::UsbBulkLibSession>(
@@ -33,8 +33,6 @@ protected:
         return session;
     }
 
-    TK46Sim::SimTK46 mixer;
-    TK46Sim::SimUsbModel model{mixer};
     MessageLog log;
 };
 
@@ -43,12 +41,12 @@ protected:
 TEST_F(SimUsbModelTest, AnswersThroughTheDriverAndAgainAfterReplug)
 {
     const uint32_t liveBefore = sim().liveObjects();
-    uint32_t device = transport_test::attachDevice("tk46-sim-1", TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
-    ASSERT_NE(device, 0u);
-    EXPECT_TRUE(model.attached());
-    sim().setRxChunking(device, 100, 9); // the host reads what arrives in small pieces
+    TK46Sim::SimUsbDevice device(sim(), "tk46-sim-1");
+    TK46Sim::SimTK46& mixer = device.mixer();
+    ASSERT_TRUE(device.plug());
+    sim().setRxChunking(device.handle(), 100, 9); // the host reads what arrives in small pieces
 
-    auto session = open("tk46-sim-1");
+    auto session = open(device.deviceId());
     session->sendMessage(new TK46SyncRequestMessage());
     session->sendMessage(new TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
     session->sendMessage(new TK46FirmwareVersionRequestMessage());
@@ -65,21 +63,39 @@ TEST_F(SimUsbModelTest, AnswersThroughTheDriverAndAgainAfterReplug)
     ASSERT_TRUE(log.waitFor("1:6/2/0=63"));
 
     // Unplug while meters stream, then replug the same mixer.
-    sim().detach(device);
-    EXPECT_FALSE(model.attached());
+    device.unplug();
     session.reset();
     const size_t metersBefore = log.count("1002");
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_EQ(log.count("1002"), metersBefore) << "nothing arrives from an unplugged mixer";
 
-    device = transport_test::attachDevice("tk46-sim-1", TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
-    ASSERT_NE(device, 0u);
-    session = open("tk46-sim-1");
+    ASSERT_TRUE(device.plug());
+    session = open(device.deviceId());
     session->sendMessage(new TK46SyncRequestMessage());
     ASSERT_TRUE(log.waitFor("1000:F_Comm", 2));
     EXPECT_EQ(log.count("1002"), metersBefore) << "meters stay off until asked again";
+    ASSERT_TRUE(mixer.param(2, 1, v));
+    EXPECT_EQ(v, 42u) << "parameters survive a replug";
 
     session.reset();
-    sim().detach(device);
+    device.unplug();
     EXPECT_EQ(sim().liveObjects(), liveBefore);
+}
+
+TEST_F(SimUsbModelTest, VanishesAtAGivenStepOfTheConversation)
+{
+    TK46Sim::SimUsbDevice device(sim(), "tk46-sim-2");
+    device.unplugOn(TK46Sim::SimHostFrame::Kind::DumpRequest);
+    ASSERT_TRUE(device.plug());
+    auto session = open(device.deviceId());
+    session->sendMessage(new TK46FirmwareVersionRequestMessage());
+    ASSERT_TRUE(log.waitFor("1003"));
+    session->sendMessage(new TK46SyncRequestMessage());
+    session->sendMessage(new TK46ModelNameRequestMessage());
+    for (int i = 0; i < 500 && device.plugged(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(device.plugged());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(log.count("1000"), 0u);
+    EXPECT_EQ(log.count("1004"), 0u);
+    EXPECT_EQ(device.mixer().stats().dumpRequests, 0u);
 }

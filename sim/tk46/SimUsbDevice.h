@@ -1,0 +1,45 @@
+#pragma once
+// A simulated TK46 plugged into the stand-in driver through its control API: plug, unplug
+// and replug it as a user would, or have it vanish at a given step of the conversation.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "sim/tk46/SimTK46.h"
+#include "sim/tk46/SimUsbModel.h"
+#include "usbdriver/UsbSimApi.h"
+
+namespace TK46Sim {
+
+class SimUsbDevice {
+public:
+    // `api` must have been loaded from the driver module and outlive the device.
+    SimUsbDevice(UsbSimApi& api, std::string deviceId = "TK46-SIM-0001", SimConfig config = SimConfig());
+    ~SimUsbDevice(); // unplugs
+    SimUsbDevice(const SimUsbDevice&) = delete;
+    SimUsbDevice& operator=(const SimUsbDevice&) = delete;
+
+    // Attaches the mixer with the TK46's USB ids; the host's discovery finds it. False when
+    // the driver refuses.
+    bool plug();
+    // Detaches it: the host's discovery loses it; its parameters are kept for a replug.
+    void unplug();
+    bool plugged() const { return m_handle.load() != 0; }
+    uint32_t handle() const { return m_handle.load(); }
+    const std::string& deviceId() const { return m_id; }
+
+    // The mixer goes away when the n-th host frame of this kind arrives, before answering it.
+    void unplugOn(SimHostFrame::Kind kind, uint32_t nth = 1);
+
+    SimTK46& mixer() { return m_sim; }
+
+private:
+    UsbSimApi& m_api;
+    std::string m_id;
+    SimTK46 m_sim;
+    SimUsbModel m_model;
+    std::atomic<uint32_t> m_handle{0};
+    std::atomic<bool> m_unplugDue{false};
+};
+
+} // namespace TK46Sim
