@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -216,6 +217,66 @@ TEST_F(ParameterDBTest, ObserversMayWriteAndAddOrRemoveObserversInsideANotificat
     db.setValue(kPan0, RVariant(8), true, &mine);
     EXPECT_EQ(late.take(), (std::vector<Report>{{kPan0, "s:8", &me, 0}}));
     db.removeObserver(&late);
+}
+
+struct ChunkRecorder : TK46::ITK46ParameterDBObserver {
+    void onChunkDataLoaded(char const* name, std::vector<uint8_t> const& data, void* source) override
+    {
+        calls.push_back(std::string(name) + ":" + std::to_string(data.size()));
+        sources.push_back(source);
+    }
+    std::vector<std::string> calls;
+    std::vector<void*> sources;
+};
+
+TEST_F(ParameterDBTest, AChunkRecalledElsewhereCarriesTheValuesAndLeavesThemDirtyForTheNextWalk)
+{
+    TK46ParameterDB source;
+    source.setValue(kPan0, RVariant(-12), false, nullptr);
+    source.setValue(kName, text("Lead vocal"), false, nullptr);
+    std::vector<uint8_t> const chunk = source.getChunkData("Comm");
+    ASSERT_FALSE(chunk.empty());
+
+    settle();
+    ChunkRecorder chunks;
+    db.chunkObservers().add(&chunks);
+    EXPECT_TRUE(db.recallChunkData(chunk, "Comm", &mine));
+    EXPECT_EQ(chunks.calls, (std::vector<std::string>{"Comm:" + std::to_string(chunk.size())}));
+    EXPECT_EQ(chunks.sources, (std::vector<void*>{&mine}));
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:-12");
+    EXPECT_EQ(show(db.getValue(kName)), "t:Lead vocal");
+    EXPECT_TRUE(recorder.take().empty());
+
+    ChangeSource report{&me, ChangeSource::Recall};
+    db.notifyDirtyParameters(&report);
+    auto const reports = recorder.take();
+    EXPECT_NE(std::find(reports.begin(), reports.end(), Report{kPan0, "s:-12", &me, 1}), reports.end());
+    EXPECT_NE(std::find(reports.begin(), reports.end(), Report{kName, "t:Lead vocal", &me, 1}), reports.end());
+    // Unchanged elements are not reported.
+    for (Report const& r : reports) {
+        EXPECT_NE(r.key, kHpf);
+    }
+    db.chunkObservers().remove(&chunks);
+}
+
+TEST_F(ParameterDBTest, UnknownChunksAndBadDataFailWithoutTellingAnyone)
+{
+    ChunkRecorder chunks;
+    db.chunkObservers().add(&chunks);
+    EXPECT_TRUE(db.getChunkData("NoSuchChunk").empty());
+    EXPECT_TRUE(db.getChunkData("comm").empty());
+    std::vector<uint8_t> const good = db.getChunkData("FX1Lib");
+    ASSERT_FALSE(good.empty());
+    std::vector<uint8_t> const garbage(100, 0x41);
+    std::vector<uint8_t> const truncated(good.begin(), good.begin() + 20);
+    EXPECT_FALSE(db.recallChunkData({}, "FX1Lib", nullptr));
+    EXPECT_FALSE(db.recallChunkData(garbage, "FX1Lib", nullptr));
+    EXPECT_FALSE(db.recallChunkData(truncated, "FX1Lib", nullptr));
+    EXPECT_FALSE(db.recallChunkData(good, "FX2Lib", nullptr)); // no chunk of that name inside
+    EXPECT_TRUE(chunks.calls.empty());
+    EXPECT_TRUE(db.recallChunkData(good, "FX1Lib", nullptr));
+    EXPECT_EQ(chunks.calls.size(), 1u);
+    db.chunkObservers().remove(&chunks);
 }
 
 TEST_F(ParameterDBTest, WritersOnSeveralThreadsSeeEveryChangeOnce)

@@ -2,6 +2,7 @@
 
 #include "mixer/device/ChangeSource.h"
 #include "mixer/model/CsmdApi.h"
+#include "mixer/model/SmdChunkLists.h"
 #include "mixer/model/SmdItemTable.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ constexpr uint16_t kNotifyAll = 6;
 constexpr uint16_t kClip = 1;
 // The dirty flags this database reads and clears.
 constexpr uint32_t kDirtyTask = 2;
+// Chunk operations cover every channel of each group.
+constexpr uint16_t kAllChannels = 0xFFFF;
 
 bool isTextItem(T_SMD_ITEM const* item) { return item->Size == 1 && item->Type == 1; }
 
@@ -297,6 +300,39 @@ void TK46ParameterDB::notifyDirtyParameters(void* source)
             m_observers.each(&Pexa::IParameterDBObserver::onParameterChanged, key, value, source);
         }
     }
+}
+
+std::vector<uint8_t> TK46ParameterDB::getChunkData(char const* chunkName)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    T_FILE_ITEM const* list = chunkName != nullptr ? smd_model_GetChunkItems(chunkName) : nullptr;
+    if (list == nullptr) {
+        return {};
+    }
+    uint32_t size = 0;
+    if (smdFailed(m_api->GetCnvFileDataSize(&size, SMD_FORMAT_VERSION, list, kAllChannels)) || size == 0) {
+        return {};
+    }
+    std::vector<uint8_t> data(size, 0);
+    if (smdFailed(m_api->GetCnvFileData(data.data(), size, chunkName, 0, SMD_FORMAT_VERSION, list, kAllChannels))) {
+        return {};
+    }
+    return data;
+}
+
+bool TK46ParameterDB::recallChunkData(std::vector<uint8_t> const& data, char const* chunkName, void* source)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (chunkName == nullptr || data.empty()) {
+        return false;
+    }
+    uint32_t const result = m_api->RecallFileData(data.data(), static_cast<uint32_t>(data.size()), chunkName,
+                                                  kNotifyAll, kAllChannels, 0);
+    if (smdFailed(result)) {
+        return false;
+    }
+    m_chunkObservers.each(&ITK46ParameterDBObserver::onChunkDataLoaded, chunkName, data, source);
+    return true;
 }
 
 void TK46ParameterDB::addObserver(Pexa::IParameterDBObserver* observer) { m_observers.add(observer); }

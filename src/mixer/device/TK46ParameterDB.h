@@ -53,6 +53,12 @@ public:
     void addObserver(Pexa::IParameterDBObserver* observer) override;
     void removeObserver(Pexa::IParameterDBObserver* observer) override;
 
+    // The named chunk of the image in chunk-file form; empty for an unknown name or a failure.
+    std::vector<uint8_t> getChunkData(char const* chunkName);
+    // Writes a chunk-file image into the image and tells the chunk observers. The changed
+    // elements stay dirty: callers that want the parameter observers told walk afterwards.
+    bool recallChunkData(std::vector<uint8_t> const& data, char const* chunkName, void* source);
+
     // The users of the chunk observers add and remove themselves here.
     ChunkObservers& chunkObservers() { return m_chunkObservers; }
 
