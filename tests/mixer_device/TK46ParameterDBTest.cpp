@@ -83,6 +83,7 @@ TEST_F(ParameterDBTest, DescriptorReadsFollowTheItemTable)
     EXPECT_EQ(show(db.getMaximum(kPan0)), "s:63");
     EXPECT_EQ(show(db.getMaximum(kLevel0)), "u:127");
     EXPECT_EQ(show(db.getInitialValue(kHpf)), "u:27");
+    EXPECT_EQ(show(db.getInitialValue(kPan0)), "s:0");
     EXPECT_EQ(show(db.getInitialValue(kName)), "t:");
     EXPECT_TRUE(recorder.reports.empty());
 }
@@ -96,9 +97,15 @@ TEST_F(ParameterDBTest, ANewDatabaseHoldsTheDefaultsAndAWalkOverEverySlotIsSafe)
     EXPECT_EQ(show(values[0]), "u:27");
     EXPECT_FALSE(values[1].isValid());
     EXPECT_EQ(show(values[2]), "s:0");
-    // Items without dirty flags (the preset banks) answer "clean", so walks stay quiet.
+    // Items without dirty flags (the preset banks) answer "clean", so walks stay quiet,
+    // also after such an item was written.
     settle();
     db.notifyDirtyParameters(&mine);
+    EXPECT_TRUE(recorder.take().empty());
+    ParameterKey const bankName = key(SmdItem::Mic1EqName_PresetOff);
+    auto const r = db.setValue(bankName, text("bank"), true, &mine);
+    EXPECT_TRUE(r.written);
+    EXPECT_EQ(show(db.getValue(bankName)), "t:bank");
     EXPECT_TRUE(recorder.take().empty());
 }
 
