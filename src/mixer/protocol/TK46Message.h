@@ -67,7 +67,10 @@ public:
 
 // ---- Requests (computer to mixer; types 1 and 6 travel both ways) ----
 
-using TK46SyncRequestMessage = TK46EmptyMessage<kSyncRequest>;
+class TK46SyncRequestMessage final : public TK46EmptyMessage<kSyncRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
 
 class TK46WriteParamMessage : public TK46Message {
 public:
@@ -126,8 +129,14 @@ public:
     uint32_t size;       // received pieces: the unpacked length, a multiple of 7
 };
 
-using TK46FirmwareVersionRequestMessage = TK46EmptyMessage<kFirmwareVersionRequest>;
-using TK46ModelNameRequestMessage = TK46EmptyMessage<kModelNameRequest>;
+class TK46FirmwareVersionRequestMessage final : public TK46EmptyMessage<kFirmwareVersionRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
+class TK46ModelNameRequestMessage final : public TK46EmptyMessage<kModelNameRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
 
 class TK46SetTargetSectorRequestMessage : public TK46Message {
 public:
@@ -139,7 +148,10 @@ public:
     uint8_t sectorChecksum;
 };
 
-using TK46GetTargetSectorRequestMessage = TK46SectorRequestMessage<kGetTargetSectorRequest>;
+class TK46GetTargetSectorRequestMessage final : public TK46SectorRequestMessage<kGetTargetSectorRequest> {
+public:
+    using TK46SectorRequestMessage::TK46SectorRequestMessage;
+};
 
 class TK46UpdateDataRequestMessage : public TK46Message {
 public:
@@ -167,9 +179,18 @@ public:
     std::vector<uint8_t> data;
 };
 
-using TK46EraseSectorRequestMessage = TK46SectorRequestMessage<kEraseSectorRequest>;
-using TK46ProgramSectorRequestMessage = TK46SectorRequestMessage<kProgramSectorRequest>;
-using TK46EraseAndProgramSectorRequestMessage = TK46SectorRequestMessage<kEraseAndProgramSectorRequest>;
+class TK46EraseSectorRequestMessage final : public TK46SectorRequestMessage<kEraseSectorRequest> {
+public:
+    using TK46SectorRequestMessage::TK46SectorRequestMessage;
+};
+class TK46ProgramSectorRequestMessage final : public TK46SectorRequestMessage<kProgramSectorRequest> {
+public:
+    using TK46SectorRequestMessage::TK46SectorRequestMessage;
+};
+class TK46EraseAndProgramSectorRequestMessage final : public TK46SectorRequestMessage<kEraseAndProgramSectorRequest> {
+public:
+    using TK46SectorRequestMessage::TK46SectorRequestMessage;
+};
 
 class TK46NotifyChecksumRequestMessage : public TK46Message {
 public:
@@ -180,9 +201,18 @@ public:
     uint8_t checksum;
 };
 
-using TK46VerifyChecksumRequestMessage = TK46EmptyMessage<kVerifyChecksumRequest>;
-using TK46UpdateModeRequestMessage = TK46EmptyMessage<kUpdateModeRequest>;
-using TK46RebootRequestMessage = TK46EmptyMessage<kRebootRequest>;
+class TK46VerifyChecksumRequestMessage final : public TK46EmptyMessage<kVerifyChecksumRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
+class TK46UpdateModeRequestMessage final : public TK46EmptyMessage<kUpdateModeRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
+class TK46RebootRequestMessage final : public TK46EmptyMessage<kRebootRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
 
 // ---- Responses and indications (mixer to computer) ----
 
@@ -223,7 +253,10 @@ public:
     std::string modelName;
 };
 
-using TK46SetTargetSectorResponseMessage = TK46SectorResultMessage<kSetTargetSectorResponse>;
+class TK46SetTargetSectorResponseMessage final : public TK46SectorResultMessage<kSetTargetSectorResponse> {
+public:
+    using TK46SectorResultMessage::TK46SectorResultMessage;
+};
 
 class TK46GetTargetSectorResponseMessage : public TK46Message {
 public:
@@ -245,14 +278,38 @@ public:
     uint16_t packetIndex;
 };
 
-using TK46MetadataResponseMessage = TK46ResultMessage<kMetadataResponse>;
-using TK46ComplexMetadataResponseMessage = TK46ResultMessage<kComplexMetadataResponse>;
-using TK46EraseSectorResponseMessage = TK46SectorResultMessage<kEraseSectorResponse>;
-using TK46ProgramSectorResponseMessage = TK46SectorResultMessage<kProgramSectorResponse>;
-using TK46EraseAndProgramSectorResponseMessage = TK46SectorResultMessage<kEraseAndProgramSectorResponse>;
-using TK46ChecksumRequestMessage = TK46EmptyMessage<kChecksumRequest>;
-using TK46VerifyChecksumResponseMessage = TK46ResultMessage<kVerifyChecksumResponse>;
-using TK46UpdateModeResponseMessage = TK46ResultMessage<kUpdateModeResponse>;
+class TK46MetadataResponseMessage final : public TK46ResultMessage<kMetadataResponse> {
+public:
+    using TK46ResultMessage::TK46ResultMessage;
+};
+class TK46ComplexMetadataResponseMessage final : public TK46ResultMessage<kComplexMetadataResponse> {
+public:
+    using TK46ResultMessage::TK46ResultMessage;
+};
+class TK46EraseSectorResponseMessage final : public TK46SectorResultMessage<kEraseSectorResponse> {
+public:
+    using TK46SectorResultMessage::TK46SectorResultMessage;
+};
+class TK46ProgramSectorResponseMessage final : public TK46SectorResultMessage<kProgramSectorResponse> {
+public:
+    using TK46SectorResultMessage::TK46SectorResultMessage;
+};
+class TK46EraseAndProgramSectorResponseMessage final : public TK46SectorResultMessage<kEraseAndProgramSectorResponse> {
+public:
+    using TK46SectorResultMessage::TK46SectorResultMessage;
+};
+class TK46ChecksumRequestMessage final : public TK46EmptyMessage<kChecksumRequest> {
+public:
+    using TK46EmptyMessage::TK46EmptyMessage;
+};
+class TK46VerifyChecksumResponseMessage final : public TK46ResultMessage<kVerifyChecksumResponse> {
+public:
+    using TK46ResultMessage::TK46ResultMessage;
+};
+class TK46UpdateModeResponseMessage final : public TK46ResultMessage<kUpdateModeResponse> {
+public:
+    using TK46ResultMessage::TK46ResultMessage;
+};
 
 // Casts a received message to the class its type names; null when the type differs.
 template <class T>
