@@ -1,0 +1,3 @@
+#include "app/FirebaseAnalyticsService.h"
+
+FirebaseAnalyticsService::FirebaseAnalyticsService() : AbstractFirebaseAnalyticsService(nullptr) {}

@@ -1,0 +1,25 @@
+#include "app/standin/StandInApis.h"
+
+#include "app/standin/StandInModels.h"
+
+namespace FIRMWAREUPDATE {
+FirmwareUpdaterAPI* FirmwareUpdaterAPI::instance() {
+    static FirmwareUpdaterAPI api;
+    return &api;
+}
+}  // namespace FIRMWAREUPDATE
+
+namespace TK46 {
+AudioSampleSynchronizerAPI* AudioSampleSynchronizerAPI::instance() {
+    static AudioSampleSynchronizerAPI api;
+    return &api;
+}
+
+void AudioSampleSynchronizerAPI::getEditAuthorityRequest(const QJSValue& callback) {
+    StandIn::settle(callback, true);
+}
+
+void AudioSampleSynchronizerAPI::releaseEditAuthorityRequest(const QJSValue& callback) {
+    StandIn::settle(callback, true);
+}
+}  // namespace TK46

@@ -1,0 +1,27 @@
+#include "app/standin/StandInModules.h"
+
+#include <QtQml/qqml.h>
+
+namespace AudioKit {
+void registerTypesInQml() {
+    qmlRegisterModule("AudioKit", 1, 0);
+}
+}  // namespace AudioKit
+
+namespace SoundPadIO {
+void registerTypesInQml() {
+    qmlRegisterModule("SoundPadIO", 1, 0);
+}
+}  // namespace SoundPadIO
+
+namespace QuickToolkit {
+void registerTypesInQml() {
+    qmlRegisterModule("QuickToolkit", 1, 0);
+}
+}  // namespace QuickToolkit
+
+namespace QuickGadget {
+void registerTypesInQml() {
+    qmlRegisterModule("QuickGadget", 1, 0);
+}
+}  // namespace QuickGadget
