@@ -26,6 +26,8 @@ function(tk_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS unit TIMEOUT 300)
+  set_property(DIRECTORY APPEND PROPERTY TK_TEST_TARGETS ${name})
+  set_property(GLOBAL APPEND PROPERTY TK_TEST_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_LABELS)
     # Discovery flattens list-valued properties (a second label would read as a property
     # name), so the extra labels go on the folder, which labels every test in it.
@@ -49,4 +51,21 @@ function(tk_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   add_dependencies(fuzz_all ${name})
+endfunction()
+
+# Defines `threaded_tests`: every test executable of a folder labelled "threaded", so the
+# ThreadSanitizer build compiles only what its stage runs. Called once, at the end.
+function(tk_define_threaded_tests_target)
+  add_custom_target(threaded_tests)
+  get_property(dirs GLOBAL PROPERTY TK_TEST_DIRS)
+  if(dirs)
+    list(REMOVE_DUPLICATES dirs)
+  endif()
+  foreach(d IN LISTS dirs)
+    get_property(labels DIRECTORY ${d} PROPERTY LABELS)
+    if("threaded" IN_LIST labels)
+      get_property(targets DIRECTORY ${d} PROPERTY TK_TEST_TARGETS)
+      add_dependencies(threaded_tests ${targets})
+    endif()
+  endforeach()
 endfunction()
