@@ -81,6 +81,10 @@ void CommonTestWorld::refreshDatabase(const QString& deviceID) {
     emit fake::Backend::instance().databaseRefreshRequested(deviceID);
 }
 
+void CommonTestWorld::removeDevice(const QString& deviceID) {
+    fake::Backend::instance().removeDevice(deviceID);
+}
+
 void CommonQuickTestSetup::applicationAvailable() {
     FrameworkQuickTestSetup().applicationAvailable();
 }

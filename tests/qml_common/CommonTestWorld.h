@@ -24,6 +24,7 @@ public:
     Q_INVOKABLE int changes(const QString& deviceID, int paramID) const;
     Q_INVOKABLE void setMeter(const QString& deviceID, int meterID, int raw);
     Q_INVOKABLE void refreshDatabase(const QString& deviceID);
+    Q_INVOKABLE void removeDevice(const QString& deviceID);
 
 private:
     QHash<QString, int> m_changes;

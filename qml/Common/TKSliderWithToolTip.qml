@@ -1,0 +1,23 @@
+import QtQuick
+
+// A TKSlider with a value balloon shown while it is held and for a moment after each move.
+TKSlider {
+    id: root
+
+    readonly property TKSliderToolTip toolTip: tip
+
+    onMoved: hideDelay.restart()
+
+    Timer {
+        id: hideDelay
+        interval: 500
+    }
+
+    TKSliderToolTip {
+        id: tip
+        parent: root.handle
+        deviceID: root.deviceID
+        paramID: root.paramID
+        shown: root.pressed || hideDelay.running
+    }
+}

@@ -1,0 +1,330 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Common
+import TKController
+import ruvaka.rqframework
+
+TestCase {
+    id: tc
+    name: "Controls"
+    when: windowShown
+    width: 400
+    height: 300
+    visible: true
+
+    readonly property string dev: "fake-device"
+
+    Component { id: dialComp; TKDial { width: 50; height: 50 } }
+    Component { id: switchComp; TKSwitch {} }
+    Component { id: toggleComp; TKParamToggleButton { text: "Mute" } }
+    Component { id: lampComp; TKStreamingLamp {} }
+    Component { id: focusSink; TextInput { width: 10; height: 10 } }
+
+    function init() { world.reset() }
+
+    function findChild(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        var kids = item.children
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findChild(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_dial_binary_pointer_turns_less() {
+        var dial = createTemporaryObject(dialComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_P48V })
+        verify(dial.binary)
+        world.setIndex(dev, RQParamID.MIC1_P48V, 1)
+        var pointer = findChild(dial, "pointer")
+        verify(dial.rawControl.angle > 0)
+        fuzzyCompare(pointer.rotation, 0.3 * dial.rawControl.angle, 0.001)
+        dial.paramID = RQParamID.MIC1_LEVEL
+        verify(!dial.binary)
+        compare(pointer.rotation, dial.rawControl.angle)
+    }
+
+    function test_dial_wheel() {
+        var dial = createTemporaryObject(dialComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_INPUT_SELECT })
+        mouseWheel(dial, 25, 25, 0, 120)
+        compare(world.index(dev, RQParamID.MIC1_INPUT_SELECT), 2, "away from the user raises")
+        mouseWheel(dial, 25, 25, 0, -120)
+        compare(world.index(dev, RQParamID.MIC1_INPUT_SELECT), 1)
+        world.setIndex(dev, RQParamID.MIC1_INPUT_SELECT, 3)
+        var before = world.changes(dev, RQParamID.MIC1_INPUT_SELECT)
+        mouseWheel(dial, 25, 25, 0, 120)
+        compare(world.changes(dev, RQParamID.MIC1_INPUT_SELECT), before, "nothing written at the maximum")
+    }
+
+    function test_switch_data() {
+        return [
+            { tag: "plain", reverse: false, index: 1, checked: true },
+            { tag: "plain off", reverse: false, index: 0, checked: false },
+            { tag: "reverse shows on for 0", reverse: true, index: 0, checked: true },
+            { tag: "reverse shows off for 1", reverse: true, index: 1, checked: false },
+        ]
+    }
+    function test_switch(data) {
+        world.setIndex(dev, RQParamID.MIC1_MUTE_ONF, data.index)
+        var sw = createTemporaryObject(switchComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_MUTE_ONF, reverse: data.reverse })
+        compare(sw.checked, data.checked)
+        sw.toggle()
+        compare(world.index(dev, RQParamID.MIC1_MUTE_ONF), 1 - data.index, "a toggle writes checked XOR reverse")
+    }
+
+    function test_switch_follows_panel_without_echo_or_focus() {
+        var sink = createTemporaryObject(focusSink, tc)
+        var sw = createTemporaryObject(switchComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_MUTE_ONF })
+        sink.forceActiveFocus()
+        var before = world.changes(dev, RQParamID.MIC1_MUTE_ONF)
+        world.setIndex(dev, RQParamID.MIC1_MUTE_ONF, 1)
+        verify(sw.checked)
+        compare(world.changes(dev, RQParamID.MIC1_MUTE_ONF), before + 1, "no echo write")
+        verify(sink.activeFocus, "focus stays where the user left it")
+        verify(!sw.activeFocus)
+        sw.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        verify(sw.checked, "space does nothing")
+    }
+
+    function test_param_toggle_button() {
+        var b = createTemporaryObject(toggleComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_MUTE_ONF })
+        verify(!b.checked)
+        mouseClick(b)
+        compare(world.index(dev, RQParamID.MIC1_MUTE_ONF), 1)
+        world.setIndex(dev, RQParamID.MIC1_MUTE_ONF, 0)
+        verify(!b.checked)
+    }
+
+    function test_streaming_lamp_data() {
+        return [
+            { tag: "on", device: "fake-device", reverse: false, active: true },
+            { tag: "missing parameter", device: "nowhere", reverse: false, active: false },
+            { tag: "missing parameter reversed", device: "nowhere", reverse: true, active: true },
+        ]
+    }
+    function test_streaming_lamp(data) {
+        world.setIndex(dev, RQParamID.MIC1_P48V, 1)
+        var lamp = createTemporaryObject(lampComp, tc, { deviceID: data.device, paramID: RQParamID.MIC1_P48V, reverse: data.reverse })
+        compare(lamp.active, data.active)
+    }
+
+    // Selection controls
+
+    Component { id: dropComp; TKDropdownList { model: ["A", "B", "C"] } }
+    Component { id: segComp; TKSegmentedControl { width: 240; model: ["One", "Two", "Three", "Four"] } }
+    SignalSpy { id: activatedSpy; signalName: "activated" }
+
+    function test_dropdown_follows_index_within_list() {
+        var box = createTemporaryObject(dropComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_INPUT_SELECT })
+        compare(box.currentIndex, 1)
+        var before = world.changes(dev, RQParamID.MIC1_INPUT_SELECT)
+        world.setIndex(dev, RQParamID.MIC1_INPUT_SELECT, 2)
+        compare(box.currentIndex, 2)
+        world.setIndex(dev, RQParamID.MIC1_INPUT_SELECT, 3)
+        compare(box.currentIndex, 2, "an index beyond the list keeps the selection")
+        compare(world.changes(dev, RQParamID.MIC1_INPUT_SELECT), before + 2, "re-reads never write")
+        box.currentIndex = 0
+        compare(world.index(dev, RQParamID.MIC1_INPUT_SELECT), 0)
+        box.forceActiveFocus()
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Space)
+        compare(box.currentIndex, 0, "keys never change the selection")
+    }
+
+    function test_dropdown_empty_model_disables() {
+        var box = createTemporaryObject(dropComp, tc, { model: [] })
+        verify(!box.enabled)
+        box.model = ["x"]
+        verify(box.enabled)
+    }
+
+    function test_segmented_control() {
+        var seg = createTemporaryObject(segComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_INPUT_SELECT })
+        activatedSpy.target = seg
+        activatedSpy.clear()
+        compare(seg.currentIndex, 1)
+        world.setIndex(dev, RQParamID.MIC1_INPUT_SELECT, 3)
+        compare(seg.currentIndex, 3)
+        var before = world.changes(dev, RQParamID.MIC1_INPUT_SELECT)
+        waitForRendering(seg)
+        mouseClick(seg, seg.width * 7 / 8, seg.height / 2)
+        compare(activatedSpy.count, 1)
+        compare(activatedSpy.signalArguments[0][0], 3)
+        compare(world.changes(dev, RQParamID.MIC1_INPUT_SELECT), before + 1, "the same segment is written again")
+        mouseClick(seg, seg.width / 8, seg.height / 2)
+        compare(seg.currentIndex, 0)
+        compare(world.index(dev, RQParamID.MIC1_INPUT_SELECT), 0)
+    }
+
+    // Edit field
+
+    Component { id: editComp; ParamEditField { x: 10; y: 10; width: 90; height: 24 } }
+
+    function typeText(text) {
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    function test_edit_field() {
+        var f = createTemporaryObject(editComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_LEVEL })
+        waitForRendering(f)
+        compare(f.dbText, "25dB")
+        mouseClick(f)
+        verify(!f.isEditing, "a single click does not edit")
+        mouseDoubleClickSequence(f, f.width / 2, f.height / 2, Qt.RightButton)
+        verify(!f.isEditing, "nor a right double click")
+
+        mouseDoubleClickSequence(f)
+        verify(f.isEditing)
+        keyClick(Qt.Key_1)
+        keyClick(Qt.Key_5)
+        keyClick(Qt.Key_Escape)
+        verify(!f.isEditing)
+        compare(f.dbText, "25dB", "escape restores")
+        compare(world.index(dev, RQParamID.MIC1_LEVEL), 50)
+
+        mouseDoubleClickSequence(f)
+        keyClick(Qt.Key_1)
+        keyClick(Qt.Key_5)
+        keyClick(Qt.Key_Return)
+        compare(world.index(dev, RQParamID.MIC1_LEVEL), 30)
+        compare(f.dbText, "15dB")
+
+        mouseDoubleClickSequence(f)
+        typeText("abc")
+        keyClick(Qt.Key_Return)
+        compare(f.dbText, "15dB", "an unparsable text leaves the previous one")
+    }
+
+    function test_edit_field_maximum_length_and_cancel_service() {
+        var f = createTemporaryObject(editComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_EQ_NAME_STR })
+        waitForRendering(f)
+        mouseDoubleClickSequence(f)
+        typeText("0123456789")
+        ControlsServices.textEditCanceled()
+        verify(!f.isEditing)
+        compare(world.text(dev, RQParamID.MIC1_EQ_NAME_STR), "Vocal", "a cancel writes nothing, not even to a text parameter")
+        mouseDoubleClickSequence(f)
+        typeText("0123456789")
+        keyClick(Qt.Key_Return)
+        compare(world.text(dev, RQParamID.MIC1_EQ_NAME_STR), "012345678", "the tenth character is refused")
+    }
+
+    // Meters
+
+    Component { id: levelComp; TKLevelMeter { width: 8; height: 70 } }
+    Component { id: grComp; TKGRMeter { width: 8; height: 70 } }
+
+    // Canvas gradients and antialiasing may be a step off the exact colour.
+    function near(a, b) {
+        var x = Qt.color(a), y = Qt.color(b)
+        return Math.abs(x.r - y.r) < 0.07 && Math.abs(x.g - y.g) < 0.07 && Math.abs(x.b - y.b) < 0.07
+    }
+
+    function pixelAt(item, x, y) {
+        var img = grabImage(item)
+        return img.pixel(x, y)
+    }
+
+    function test_level_meter_fill_data() {
+        return [
+            { tag: "empty", raw: -1270, top: "#000000", bottom: "#000000" },
+            { tag: "full", raw: 0, top: "#d05848", bottom: "#71bf39" },
+        ]
+    }
+    function test_level_meter_fill(data) {
+        world.setMeter(dev, RQMeterID.Input_Ch1, data.raw)
+        var m = createTemporaryObject(levelComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1 })
+        m.updateMeter()
+        // The bar lies below the 4-high lamp and a 3-pixel gap.
+        tryVerify(function () { return near(pixelAt(m, 4, 7), data.top) }, 2000)
+        verify(near(pixelAt(m, 4, 69), data.bottom), "bottom " + pixelAt(m, 4, 69))
+    }
+
+    function test_level_meter_peak_lamp_at_loud_end() {
+        world.setMeter(dev, RQMeterID.Input_Ch1, 8191)
+        var m = createTemporaryObject(levelComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1, landscape: true, width: 70, height: 8 })
+        m.updateMeter()
+        verify(m.peak)
+        var lamp = findChild(m, "peakLamp")
+        var p = lamp.mapToItem(m, 0, 0)
+        compare(p.x, 66)
+        compare(lamp.width, 4)
+        tryVerify(function () { return near(pixelAt(m, 68, 4), "#d05848") })
+        verify(near(pixelAt(m, 1, 4), "#71bf39"), "quiet end of the bar at the left")
+    }
+
+    function test_gr_meter_grows_from_top() {
+        world.setMeter(dev, RQMeterID.Input_Ch1, -300)
+        var m = createTemporaryObject(grComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1 })
+        m.updateMeter()
+        compare(m.level, 0.5)
+        tryVerify(function () { return near(pixelAt(m, 4, 2), "#efb254") })
+        verify(near(pixelAt(m, 4, 67), "#303030"))
+    }
+
+    function test_meter_on_shared_timer_polls_only_while_visible() {
+        world.setMeter(dev, RQMeterID.Input_Ch1, -300)
+        var m = createTemporaryObject(levelComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1, updateTimer: TimerPool.meterTimerDefault, visible: false })
+        compare(TimerPool.meterTimerDefault.interval, 50)
+        wait(120)
+        compare(m.level, 0)
+        m.visible = true
+        tryCompare(m, "level", 0.5, 500)
+    }
+
+    Component { id: knobComp; TK1KnobButton {} }
+
+    function test_one_knob_asks_only_to_switch_on() {
+        var b = createTemporaryObject(knobComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_P48V })
+        waitForRendering(b)
+        mouseClick(b)
+        tryCompare(b.confirmWindow, "opened", true)
+        compare(world.index(dev, RQParamID.MIC1_P48V), 0, "nothing written before the answer")
+        b.confirmWindow.settle(false)
+        tryCompare(b.confirmWindow, "visible", false)
+        compare(world.index(dev, RQParamID.MIC1_P48V), 0, "a refusal writes nothing")
+
+        mouseClick(b)
+        tryCompare(b.confirmWindow, "opened", true)
+        b.confirmWindow.settle(true)
+        tryCompare(b, "checked", true)
+        compare(world.index(dev, RQParamID.MIC1_P48V), 1)
+        tryCompare(b.confirmWindow, "visible", false)
+
+        mouseClick(b)
+        verify(!b.confirmWindow.visible, "switching off never asks")
+        compare(world.index(dev, RQParamID.MIC1_P48V), 0)
+    }
+
+    Component {
+        id: presetComp
+        PresetDropdownList {
+            presets: [{ id: "a", displayName: "Warm" }, { id: "b", displayName: "Bright" }]
+            presetList: QtObject {
+                property var recalled: []
+                function recall(deviceID, id, callback) {
+                    recalled.push(id)
+                    callback(null, true)
+                }
+            }
+        }
+    }
+
+    function test_preset_dropdown_never_shows_a_choice() {
+        var box = createTemporaryObject(presetComp, tc)
+        compare(box.displayText, "Preset")
+        compare(box.currentIndex, -1)
+        box.activated(1)
+        compare(box.currentIndex, -1)
+        compare(box.displayText, "Preset")
+        tryVerify(function () { return box.presetList.recalled.length === 1 })
+        compare(box.presetList.recalled[0], "b")
+    }
+}
