@@ -12,7 +12,8 @@ Item {
     readonly property RQParameterAccessor paramAccessor: accessor
 
     function refresh() {
-        if (d.syncing || !root.target)
+        // Without a parameter there is nothing to read; a local toggle keeps its state.
+        if (d.syncing || !root.target || root.paramID === RQParamID.InvalidID)
             return
         d.syncing = true
         root.target.checked = accessor.current(RQParameterAccessor.Index) === 1

@@ -30,10 +30,18 @@ ComboBox {
     }
 
     onCurrentIndexChanged: {
-        if (root.paramID === RQParamID.InvalidID)
+        if (d.modelChanging || root.paramID === RQParamID.InvalidID || root.currentIndex < 0)
             return
         if (accessor.current(RQParameterAccessor.Index) !== root.currentIndex)
             accessor.setCurrent(root.currentIndex, RQParameterAccessor.Index)
+    }
+    // A new model resets the selection to the first entry before it announces itself; that
+    // reset is not the user's choice, so it is not written, and the parameter's index is read
+    // back once the model is in place.
+    onDelegateModelChanged: d.modelChanging = true
+    onModelChanged: {
+        d.modelChanging = false
+        refresh()
     }
     onCountChanged: refresh()
     onDeviceIDChanged: {
@@ -53,6 +61,11 @@ ComboBox {
 
     Keys.onPressed: (event) => { event.accepted = true }
     Keys.onReleased: (event) => { event.accepted = true }
+
+    QtObject {
+        id: d
+        property bool modelChanging: false
+    }
 
     RQParameterAccessor {
         id: accessor

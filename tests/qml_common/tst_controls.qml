@@ -137,6 +137,21 @@ TestCase {
         compare(box.currentIndex, 0, "keys never change the selection")
     }
 
+    function test_dropdown_model_change_writes_nothing() {
+        world.setIndex(dev, RQParamID.MIC1_INPUT_SELECT, 2)
+        var box = createTemporaryObject(dropComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_INPUT_SELECT })
+        compare(box.currentIndex, 2)
+        var before = world.changes(dev, RQParamID.MIC1_INPUT_SELECT)
+        // As after a change of language: the same entries, new texts.
+        box.model = ["a", "b", "c"]
+        compare(box.currentIndex, 2)
+        box.model = []
+        box.model = ["a", "b", "c"]
+        compare(box.currentIndex, 2)
+        compare(world.changes(dev, RQParamID.MIC1_INPUT_SELECT), before)
+        compare(world.index(dev, RQParamID.MIC1_INPUT_SELECT), 2)
+    }
+
     function test_dropdown_empty_model_disables() {
         var box = createTemporaryObject(dropComp, tc, { model: [] })
         verify(!box.enabled)
