@@ -342,4 +342,46 @@ TestCase {
         tryVerify(function () { return box.presetList.recalled.length === 1 })
         compare(box.presetList.recalled[0], "b")
     }
+
+    Component { id: pianoComp; PianoKeyboard { width: 300; height: 140 } }
+
+    function findKey(item, label) {
+        if (!item)
+            return null
+        if (item.checkable !== undefined && item.text === label)
+            return item
+        var kids = item.children
+        for (var i = 0; i < kids.length; ++i) {
+            var found = findKey(kids[i], label)
+            if (found)
+                return found
+        }
+        return item.contentItem && item.contentItem !== item ? findKey(item.contentItem, label) : null
+    }
+
+    function test_piano_black_keys_data() {
+        return [
+            { tag: "C#", follows: "C", at: 0.45, prop: "keyCSharpChecked" },
+            { tag: "D#", follows: "D", at: 0.68, prop: "keyDSharpChecked" },
+            { tag: "F#", follows: "F", at: 0.45, prop: "keyFSharpChecked" },
+            { tag: "G#", follows: "G", at: 0.56, prop: "keyGSharpChecked" },
+            { tag: "A#", follows: "A", at: 0.68, prop: "keyASharpChecked" },
+        ]
+    }
+    function test_piano_black_keys(data) {
+        var piano = createTemporaryObject(pianoComp, tc)
+        waitForRendering(piano)
+        var key = findKey(piano, data.tag)
+        var white = findKey(piano, data.follows)
+        var whiteLeft = white.mapToItem(piano, 0, 0).x
+        fuzzyCompare(key.mapToItem(piano, 0, 0).x, whiteLeft + data.at * white.width + piano.keySpacing, 0.01)
+        fuzzyCompare(key.width, 0.87 * white.width - piano.keySpacing, 0.01)
+        mouseClick(key)
+        verify(piano[data.prop])
+        verify(key.activeFocus, "a click takes focus")
+        keyClick(Qt.Key_Space)
+        verify(piano[data.prop], "space does nothing")
+        piano[data.prop] = false
+        verify(!key.checked)
+    }
 }
