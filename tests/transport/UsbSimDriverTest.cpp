@@ -362,7 +362,9 @@ TEST(UsbSimDriverThreads, NoneLeftAfterFinalize)
         ASSERT_TRUE(waitUntil([&] { return link.log.received() == 10; }));
     }
     proxy.finalize();
-    EXPECT_EQ(tktest::threadCount(), before);
+    // A joined thread can linger in /proc for a moment after pthread_join returns.
+    EXPECT_TRUE(waitUntil([&] { return tktest::threadCount() == before; }))
+        << tktest::threadCount() << " threads, " << before << " before";
     sim.detach(handle);
     EXPECT_EQ(sim.liveObjects(), 0u);
 }
