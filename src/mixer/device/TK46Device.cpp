@@ -1,0 +1,272 @@
+#include "mixer/device/TK46Device.h"
+
+#include "mixer/protocol/TK46Message.h"
+#include "mixer/protocol/TK46MessageTranslator.h"
+#include "platform/RAssert.h"
+#include "platform/transport/BulkLibDeviceDiscovery.h"
+#include "platform/transport/UsbBulkLibSession.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+#include <new>
+#include <utility>
+
+namespace TK46 {
+
+namespace {
+
+bool isUsbBulk(Pexa::Communication::InterfaceType type)
+{
+    return type == Pexa::Communication::InterfaceType::UsbBulk;
+}
+
+} // namespace
+
+TK46Device::TK46Device(std::string const& id, PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info,
+                       SoundPadIO::SoundDataList* soundData, PexaUsbBulkLib::BulkLibDeviceDiscovery* discovery,
+                       QGuiApplication* application)
+    : TK46AbstractDevice(id, Pexa::type_id<TK46Device>(), soundData),
+      m_discovery(discovery),
+      m_meterUpdater(&meterStore()),
+      m_synchronizer(&parameterDB()),
+      m_context(std::make_unique<QObject>())
+{
+    R_ASSERT(QCoreApplication::instance() != nullptr,
+             "TK46Device::TK46Device: qApp && \"Ensure the QCoreApplication is running.\"");
+    R_ASSERT(onGuiThread(), "TK46Device::TK46Device: QThread::currentThread() == qApp->thread() && \"The device "
+                            "instance must be constructed in main thread.\"");
+
+    m_context->moveToThread(QCoreApplication::instance()->thread());
+    if (application != nullptr) {
+        QObject::connect(application, &QGuiApplication::applicationStateChanged, m_context.get(),
+                         [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
+    }
+
+    m_session = makeSession(info);
+    // Dump request first, then meters on.
+    m_synchronizer.setSession(m_session.get());
+    if (m_session) {
+        m_meterUpdater.setSession(m_session.get());
+        m_session->sendMessage(new TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
+        m_session->registerObserver(this);
+    }
+
+    m_timer.schedule(std::chrono::steady_clock::now() + kKeepAlivePeriod, [this](uint64_t) { sendKeepAlive(); },
+                     kKeepAlivePeriod);
+
+    requestGetFirmwareVersion();
+
+    if (m_discovery != nullptr) {
+        m_discovery->registerObserver(this);
+    }
+}
+
+TK46Device::~TK46Device()
+{
+    R_ASSERT(onGuiThread(), "TK46Device::~TK46Device: QThread::currentThread() == qApp->thread() && \"The device "
+                            "instance must be destructed in main thread.\"");
+    m_state.store(BeingDestroyed);
+    if (m_discovery != nullptr) {
+        m_discovery->unregisterObserver(this);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_sessionLock);
+        if (m_session) {
+            m_session->unregisterObserver(this);
+        }
+    }
+    // Posted calls and GUI-thread timers of this object die with their receiver.
+    m_context.reset();
+    // The members go in reverse order: timer, versions, synchroniser, meter updater, session.
+}
+
+bool TK46Device::onGuiThread() const
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession>
+TK46Device::makeSession(PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info)
+{
+    std::shared_ptr<TK46MessageTranslator> translator(new (std::nothrow) TK46MessageTranslator());
+    if (!translator) {
+        return nullptr;
+    }
+    return std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession>(
+        new (std::nothrow) PexaUsbBulkLib::UsbBulkLibSession(info, std::move(translator)));
+}
+
+void TK46Device::sendKeepAlive()
+{
+    std::lock_guard<std::mutex> lock(m_sessionLock);
+    if (m_session) {
+        m_session->sendMessage(new TK46ActiveSenseNotificationMessage(0));
+    }
+}
+
+void TK46Device::setState(DeviceState const& state)
+{
+    R_ASSERT(onGuiThread(), "TK46Device::setState: QThread::currentThread() == qApp->thread()");
+    if (m_state.load() == state) {
+        return;
+    }
+    m_state.store(state);
+    m_observers.each(&ITK46DeviceObserver::onStateChanged, this, state);
+}
+
+void TK46Device::changeSession(PexaUsbBulkLib::UsbBulkLibSession* session)
+{
+    if (session == m_session.get()) {
+        return;
+    }
+    std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_sessionLock);
+        if (m_session) {
+            m_session->unregisterObserver(this);
+        }
+        m_synchronizer.setSession(nullptr);
+        m_meterUpdater.setSession(nullptr);
+        previous = std::move(m_session);
+        m_session.reset(session);
+        previous.reset();
+        m_synchronizer.setSession(m_session.get());
+        if (m_session) {
+            m_meterUpdater.setSession(m_session.get());
+            m_session->sendMessage(new TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
+            m_session->registerObserver(this);
+        }
+    }
+}
+
+void TK46Device::requestGetFirmwareVersion()
+{
+    // A new chain makes a pending request of an earlier one a no-op.
+    requestFirmwareVersion(++m_versionChain);
+}
+
+void TK46Device::requestFirmwareVersion(uint32_t chain)
+{
+    if (chain != m_versionChain || m_state.load() == BeingDestroyed) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_versionsLock);
+        if (!m_firmwareVersions.empty()) {
+            return;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_sessionLock);
+        if (!m_session) {
+            return;
+        }
+        m_session->sendMessage(new TK46FirmwareVersionRequestMessage());
+    }
+    QTimer::singleShot(kVersionRetryMs, m_context.get(), [this, chain] { requestFirmwareVersion(chain); });
+}
+
+void TK46Device::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationSuspended) {
+        m_suspended = true;
+        return;
+    }
+    if (!m_suspended) {
+        return;
+    }
+    m_suspended = false;
+    QTimer::singleShot(kResumeDumpDelayMs, m_context.get(), [this] {
+        std::lock_guard<std::mutex> lock(m_sessionLock);
+        if (m_session) {
+            m_session->sendMessage(new TK46SyncRequestMessage());
+        }
+    });
+}
+
+void TK46Device::onFound(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info)
+{
+    if (!isUsbBulk(type) || info.getDeviceId() != id()) {
+        return;
+    }
+    auto const* usbInfo = dynamic_cast<PexaUsbBulkLib::UsbBulkLibDeviceInfo const*>(&info);
+    if (usbInfo == nullptr) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this, copy = *usbInfo] {
+            if (m_state.load() != Lost) {
+                return;
+            }
+            setState(Connected);
+            changeSession(makeSession(copy).release());
+            // The mixer may have changed its firmware while it was away: ask again.
+            {
+                std::lock_guard<std::mutex> lock(m_versionsLock);
+                m_firmwareVersions.clear();
+            }
+            requestGetFirmwareVersion();
+        },
+        Qt::QueuedConnection);
+}
+
+void TK46Device::onLost(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info)
+{
+    if (!isUsbBulk(type) || info.getDeviceId() != id()) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this] {
+            if (m_state.load() != Connected) {
+                return;
+            }
+            setState(Lost);
+            changeSession(nullptr);
+        },
+        Qt::QueuedConnection);
+}
+
+int32_t TK46Device::onReceived(Pexa::Communication::AbstractMessage const& message)
+{
+    auto const* tk46 = dynamic_cast<TK46Message const*>(&message);
+    if (tk46 == nullptr) {
+        return 0;
+    }
+    auto const* response = message_cast<TK46FirmwareVersionResponseMessage>(*tk46);
+    if (response == nullptr) {
+        return 0;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_versionsLock);
+        m_firmwareVersions.clear();
+        for (auto const& entry : response->versions) {
+            m_firmwareVersions[entry.first] = entry.second;
+        }
+    }
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this] {
+            if (m_state.load() == BeingDestroyed) {
+                return;
+            }
+            m_observers.each(&ITK46DeviceObserver::onFirmwareVersionChanged, this);
+        },
+        Qt::QueuedConnection);
+    return 0;
+}
+
+TK46Device::Versions TK46Device::firmwareVersions() const
+{
+    std::lock_guard<std::mutex> lock(m_versionsLock);
+    return m_firmwareVersions;
+}
+
+} // namespace TK46

@@ -1,0 +1,213 @@
+// The connected mixer from plug-in to unplug, against the simulated TK46 behind the stand-in
+// driver, found by the real discovery.
+
+#include "MixerLine.h"
+
+#include "framework/interfaces/RQDeviceImplFactory.h"
+#include "framework/interfaces/RQFirmwareUpdaterImplFactory.h"
+#include "framework/interfaces/RQMeterDataAccessorImplFactory.h"
+#include "framework/interfaces/RQParameterAccessorImplFactory.h"
+#include "mixer/params/RQParamAttr.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QThread>
+
+#include <memory>
+
+using namespace e2e;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto P48V1 = static_cast<RQParamID::ID>(0); // item 0, channel 0
+constexpr auto P48V2 = static_cast<RQParamID::ID>(5); // item 0, channel 1
+constexpr auto PAN1 = static_cast<RQParamID::ID>(3);  // item 3, channel 0, -63..63
+constexpr char const* kVirtualId = "tk46-virtual-device";
+
+class ConnectedMixerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(transport_test::loadSimDriver()); }
+    static void TearDownTestSuite() { USBBULK::UsbBulkProxy::instance().finalize(); }
+
+    template <class Impl>
+    static std::unique_ptr<Impl> own(Impl* impl)
+    {
+        return std::unique_ptr<Impl>(impl);
+    }
+    // The connected database shows what the simulator holds once the dump is in.
+    bool synchronised(TK46::TK46Device& device, uint16_t item, uint16_t channel)
+    {
+        uint32_t value = 0;
+        return line.mixer.param(item, channel, value) &&
+               device.parameterDB().getValue({item, channel}).toUInt32() == value;
+    }
+
+    MixerLine line;
+};
+
+TEST_F(ConnectedMixerTest, AttachAsksForDumpMetersAndVersionThenKeepsTheLineAlive)
+{
+    auto const plugged = Clock::now();
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(line.virtualMixer(), nullptr) << "the virtual mixer is withdrawn";
+    ASSERT_TRUE(waitUntil([&] { return line.recorder.framesOf("keepalive").size() >= 2; }, 4000));
+
+    auto const frames = line.recorder.frames();
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames[0].kind, "dump");
+    EXPECT_EQ(frames[1].kind, "meters");
+    EXPECT_EQ(frames[2].kind, "version");
+    auto const keepAlives = line.recorder.framesOf("keepalive");
+    auto const first = keepAlives[0].at - frames[0].at;
+    EXPECT_GE(first, 900ms);
+    EXPECT_LE(first, 1600ms);
+    auto const period = keepAlives[1].at - keepAlives[0].at;
+    EXPECT_GE(period, 800ms);
+    EXPECT_LE(period, 1300ms);
+    EXPECT_EQ(line.recorder.framesOf("version").size(), 1u) << "the mixer answered at once";
+    EXPECT_LE(frames[0].at - plugged, 2s);
+}
+
+TEST_F(ConnectedMixerTest, SilentMixerIsAskedEverySecondUntilItAnswers)
+{
+    TK46Sim::SimFaults faults;
+    faults.ignoreVersionRequests = 2;
+    line.mixer.setFaults(faults);
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    auto impl = own(RQDeviceImplFactory::createRQImpl(QString(MixerLine::kId)));
+    ASSERT_NE(impl, nullptr);
+    QSignalSpy versionSpy(impl.get(), &RQDeviceAbstractImpl::versionChanged);
+    EXPECT_EQ(impl->version(), QString("----"));
+    EXPECT_EQ(impl->modelID(), QString("TK46"));
+    EXPECT_EQ(impl->status(), RQDeviceEnums::Connected);
+
+    ASSERT_TRUE(waitUntil([&] { return impl->version() == QString("V2.00"); }, 6000));
+    EXPECT_EQ(versionSpy.count(), 1);
+    auto const requests = line.recorder.framesOf("version");
+    ASSERT_EQ(requests.size(), 3u);
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        auto const gap = requests[i].at - requests[i - 1].at;
+        EXPECT_GE(gap, 900ms);
+        EXPECT_LE(gap, 1500ms);
+    }
+    spin(1500);
+    EXPECT_EQ(line.recorder.framesOf("version").size(), 3u) << "no request once answered";
+    EXPECT_EQ(versionSpy.count(), 1);
+}
+
+TEST_F(ConnectedMixerTest, EditsGoToTheMixerAndFrontPanelChangesComeBack)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line.mixer.stats().dumpsSent >= 1; }));
+    ASSERT_TRUE(line.mixer.setParam(3, 0, 20));
+    ASSERT_TRUE(waitUntil([&] { return synchronised(*device, 3, 0); }));
+
+    auto pan = own(RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), PAN1));
+    ASSERT_NE(pan, nullptr);
+    pan->setCurrent(-12, RQParameterAccessorEnums::Value, 0, true);
+    uint32_t value = 0;
+    ASSERT_TRUE(waitUntil([&] { return line.mixer.param(3, 0, value) && static_cast<int32_t>(value) == -12; }));
+
+    auto first = own(RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), P48V1));
+    auto second = own(RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), P48V2));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    std::vector<QThread*> firstThreads, secondThreads;
+    QObject::connect(first.get(), &RQParameterAccessorAbstractImpl::currentChanged,
+                     [&](int channel) { EXPECT_EQ(channel, 0); firstThreads.push_back(QThread::currentThread()); });
+    QObject::connect(second.get(), &RQParameterAccessorAbstractImpl::currentChanged,
+                     [&](int channel) { EXPECT_EQ(channel, 0); secondThreads.push_back(QThread::currentThread()); });
+    uint32_t before = 0;
+    ASSERT_TRUE(line.mixer.param(0, 1, before));
+    ASSERT_TRUE(line.mixer.setParam(0, 1, before == 0 ? 1 : 0)); // the second microphone's phantom power
+    ASSERT_TRUE(waitUntil([&] { return !firstThreads.empty() && !secondThreads.empty(); }));
+    EXPECT_EQ(device->parameterDB().getValue({0, 1}).toUInt32(), before == 0 ? 1u : 0u);
+    EXPECT_EQ(second->current(RQParameterAccessorEnums::Index, 0).toInt(), before == 0 ? 1 : 0);
+    QThread* gui = QCoreApplication::instance()->thread();
+    EXPECT_EQ(firstThreads.front(), gui);
+    EXPECT_EQ(secondThreads.front(), gui);
+    spin(200);
+    EXPECT_EQ(line.mixer.stats().paramWrites, 1u) << "the mixer's own change is not echoed back";
+}
+
+TEST_F(ConnectedMixerTest, MetersArriveInTheStore)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    line.mixer.setMeter(0, -120, 8191);
+    auto meter = own(RQMeterDataAccessorImplFactory::createRQImpl(QString(MixerLine::kId), RQMeterID::Input_Ch1));
+    ASSERT_NE(meter, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return meter->current(RQMeterDataAccessorEnums::RawData, 0).toInt() == -120; }));
+    EXPECT_TRUE(meter->peak(0));
+    EXPECT_EQ(meter->current(RQMeterDataAccessorEnums::Text, 0).toString(), QString("-12.0dB"));
+}
+
+TEST_F(ConnectedMixerTest, UnplugGivesTheVirtualMixerBackWithTheLastImageAndReplugANewObject)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line.mixer.stats().dumpsSent >= 1; }));
+    ASSERT_TRUE(line.mixer.setParam(3, 0, 40));
+    ASSERT_TRUE(waitUntil([&] { return synchronised(*device, 3, 0); }));
+    std::weak_ptr<TK46::TK46Device> const old = device;
+    device.reset();
+
+    line.unplug();
+    ASSERT_TRUE(waitUntil([&] { return line.virtualMixer() != nullptr; }));
+    EXPECT_EQ(line.connected(), nullptr);
+    EXPECT_EQ(line.registry->ids(), std::vector<std::string>{kVirtualId});
+    EXPECT_EQ(line.virtualMixer()->parameterDB().getValue({3, 0}).toInt32(), 40);
+    ASSERT_TRUE(waitUntil([&] { return old.expired(); })) << "released on a later turn of the loop";
+
+    auto again = line.plugAndWait();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(line.virtualMixer(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line.recorder.framesOf("dump").size() >= 2; }));
+}
+
+TEST_F(ConnectedMixerTest, HeldMixerObjectIsLostAndFoundAgainAndAsksForItsVersionAgain)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    auto impl = own(RQDeviceImplFactory::createRQImpl(QString(MixerLine::kId)));
+    ASSERT_NE(impl, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return impl->version() == QString("V2.00"); }));
+    QSignalSpy statusSpy(impl.get(), &RQDeviceAbstractImpl::statusChanged);
+
+    line.unplug();
+    ASSERT_TRUE(waitUntil([&] { return impl->status() == RQDeviceEnums::Lost; }));
+    EXPECT_EQ(statusSpy.count(), 1);
+    line.recorder.clear();
+
+    // The implementation kept the object alive: the registry hands the same one back.
+    auto again = line.plugAndWait();
+    EXPECT_EQ(again, device);
+    ASSERT_TRUE(waitUntil([&] { return impl->status() == RQDeviceEnums::Connected; }));
+    ASSERT_TRUE(waitUntil([&] { return !line.recorder.framesOf("version").empty(); }));
+    auto const frames = line.recorder.frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].kind, "dump");
+    EXPECT_TRUE(waitUntil([&] { return impl->version() == QString("V2.00"); }));
+}
+
+TEST_F(ConnectedMixerTest, FactoriesServeTheConnectedMixerAndRefuseTheRest)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    QString const id(MixerLine::kId);
+    EXPECT_NE(own(RQMeterDataAccessorImplFactory::createRQImpl(id, RQMeterID::Monitor2PostR)), nullptr);
+    EXPECT_NE(own(RQParameterAccessorImplFactory::createRQImpl(id, static_cast<RQParamID::ID>(417))), nullptr);
+    for (int meter : {53, -1, -2}) {
+        EXPECT_EQ(own(RQMeterDataAccessorImplFactory::createRQImpl(id, static_cast<RQMeterID::ID>(meter))), nullptr);
+    }
+    EXPECT_EQ(own(RQFirmwareUpdaterImplFactory::createRQImpl(id)), nullptr);
+    // The virtual mixer is not registered while the mixer is connected.
+    EXPECT_EQ(own(RQDeviceImplFactory::createRQImpl(QString(kVirtualId))), nullptr);
+}
+
+} // namespace
