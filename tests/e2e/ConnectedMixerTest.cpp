@@ -195,6 +195,27 @@ TEST_F(ConnectedMixerTest, HeldMixerObjectIsLostAndFoundAgainAndAsksForItsVersio
     EXPECT_TRUE(waitUntil([&] { return impl->version() == QString("V2.00"); }));
 }
 
+TEST_F(ConnectedMixerTest, ResumeFromSuspensionAsksForOneDumpHalfASecondLater)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line.recorder.framesOf("dump").size() == 1; }));
+    device->onApplicationStateChanged(Qt::ApplicationInactive);
+    device->onApplicationStateChanged(Qt::ApplicationActive);
+    spin(700);
+    EXPECT_EQ(line.recorder.framesOf("dump").size(), 1u) << "no suspension, no dump";
+
+    device->onApplicationStateChanged(Qt::ApplicationSuspended);
+    auto const resumed = Clock::now();
+    device->onApplicationStateChanged(Qt::ApplicationInactive);
+    ASSERT_TRUE(waitUntil([&] { return line.recorder.framesOf("dump").size() == 2; }));
+    auto const delay = line.recorder.framesOf("dump")[1].at - resumed;
+    EXPECT_GE(delay, 450ms);
+    EXPECT_LE(delay, 1500ms);
+    spin(700);
+    EXPECT_EQ(line.recorder.framesOf("dump").size(), 2u);
+}
+
 TEST_F(ConnectedMixerTest, FactoriesServeTheConnectedMixerAndRefuseTheRest)
 {
     auto device = line.plugAndWait();

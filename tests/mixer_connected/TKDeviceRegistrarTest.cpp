@@ -1,0 +1,136 @@
+#include "mixer/device/DeviceRegistry.h"
+#include "mixer/device/TK46Device.h"
+#include "mixer/device/TK46VirtualDevice.h"
+#include "mixer/device/TKDeviceRegistrar.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+PexaUsbBulkLib::UsbBulkLibDeviceInfo describe(std::string const& id, uint16_t productId = TK46_USB_PRODUCT_ID)
+{
+    auto record = std::make_unique<tagUBDEVINFO>();
+    std::memset(record.get(), 0, sizeof(tagUBDEVINFO));
+    record->vendorId = TK46_USB_VENDOR_ID;
+    record->productId = productId;
+    record->str3Present = 1;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        record->str3[i] = static_cast<uint8_t>(id[i]);
+    }
+    return PexaUsbBulkLib::UsbBulkLibDeviceInfo(*record);
+}
+
+constexpr auto kUsb = Pexa::Communication::InterfaceType::UsbBulk;
+constexpr char const* kVirtual = "tk46-virtual-device";
+
+class TKDeviceRegistrarTest : public ::testing::Test {
+protected:
+    Pexa::DeviceRegistry registry;
+    // No discovery: the tests report found devices themselves, from another thread.
+    std::unique_ptr<TKDeviceRegistrar> registrar = std::make_unique<TKDeviceRegistrar>(
+        qGuiApp, nullptr, nullptr, Pexa::DeviceRegistry::RegistryOperations(&registry));
+
+    void found(std::string const& id, uint16_t productId = TK46_USB_PRODUCT_ID)
+    {
+        std::thread discovery([&] { registrar->onFound(kUsb, describe(id, productId)); });
+        discovery.join();
+    }
+    std::shared_ptr<TK46::TK46Device> connected(std::string const& id)
+    {
+        return Pexa::device_cast<TK46::TK46Device>(registry.find(id));
+    }
+    std::shared_ptr<TK46::TK46VirtualDevice> virtualMixer()
+    {
+        return Pexa::device_cast<TK46::TK46VirtualDevice>(registry.find(kVirtual));
+    }
+};
+
+TEST_F(TKDeviceRegistrarTest, FoundMixerReplacesTheVirtualOneAndASecondIsIgnored)
+{
+    ASSERT_NE(virtualMixer(), nullptr);
+    found("other-model", TK46_USB_PRODUCT_ID + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registry.ids(), std::vector<std::string>{kVirtual});
+
+    found("mixer-1");
+    EXPECT_EQ(connected("mixer-1"), nullptr) << "registered on the GUI thread's turn";
+    QCoreApplication::processEvents();
+    EXPECT_NE(connected("mixer-1"), nullptr);
+    EXPECT_EQ(virtualMixer(), nullptr);
+
+    found("mixer-2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registry.ids(), std::vector<std::string>{"mixer-1"});
+}
+
+TEST_F(TKDeviceRegistrarTest, LostMixerLeavesItsImageInTheVirtualMixer)
+{
+    std::weak_ptr<TK46::TK46VirtualDevice> const virtualBefore = virtualMixer();
+    found("mixer-1");
+    QCoreApplication::processEvents();
+    std::weak_ptr<TK46::TK46Device> device = connected("mixer-1");
+    ASSERT_FALSE(device.expired());
+    ASSERT_TRUE(device.lock()->parameterDB().setValue({3, 0}, RVariant(-21), false, nullptr).written);
+
+    // A loss reported by another mixer object changes nothing.
+    TK46::TK46Device stranger("mixer-9", describe("mixer-9"), nullptr, nullptr, qGuiApp);
+    registrar->onStateChanged(&stranger, TK46::Lost);
+    EXPECT_EQ(registry.ids(), std::vector<std::string>{"mixer-1"});
+
+    device.lock()->setState(TK46::Lost);
+    EXPECT_EQ(registry.ids(), std::vector<std::string>{kVirtual});
+    ASSERT_EQ(virtualMixer(), virtualBefore.lock()) << "the same virtual mixer comes back";
+    EXPECT_EQ(virtualMixer()->parameterDB().getValue({3, 0}).toInt32(), -21);
+    EXPECT_FALSE(device.expired()) << "kept until the state notification has returned";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(device.expired());
+
+    found("mixer-1");
+    QCoreApplication::processEvents();
+    EXPECT_NE(connected("mixer-1"), nullptr) << "a new object for the same mixer";
+}
+
+TEST_F(TKDeviceRegistrarTest, FoundCallStillQueuedWhenTheRegistrarGoesNeverRuns)
+{
+    found("mixer-1");
+    registrar.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connected("mixer-1"), nullptr);
+}
+
+TEST_F(TKDeviceRegistrarTest, MixerObjectOutlivingTheRegistrarNoLongerCallsIt)
+{
+    found("mixer-1");
+    QCoreApplication::processEvents();
+    std::shared_ptr<TK46::TK46Device> held = connected("mixer-1");
+    ASSERT_NE(held, nullptr);
+    registrar.reset();
+    held->setState(TK46::Lost); // would reach a destroyed registrar if it had stayed an observer
+    EXPECT_EQ(held->state(), TK46::Lost);
+    registry.remove("mixer-1");
+}
+
+TEST(TKDeviceRegistrarDeathTest, OnlyConstructedOnTheGuiThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Pexa::DeviceRegistry registry;
+            std::thread other([&] {
+                TKDeviceRegistrar registrar(qGuiApp, nullptr, nullptr,
+                                            Pexa::DeviceRegistry::RegistryOperations(&registry));
+            });
+            other.join();
+        },
+        "TKDeviceRegistrar must be constructed in main thread");
+}
+
+} // namespace
