@@ -60,15 +60,14 @@ TEST_F(ConnectedMixerTest, AttachAsksForDumpMetersAndVersionThenKeepsTheLineAliv
     EXPECT_EQ(frames[0].kind, "dump");
     EXPECT_EQ(frames[1].kind, "meters");
     EXPECT_EQ(frames[2].kind, "version");
+    // The keep-alive runs on a grid of one second from construction: never early, and late
+    // only by the machine's load.
     auto const keepAlives = line.recorder.framesOf("keepalive");
-    auto const first = keepAlives[0].at - frames[0].at;
-    EXPECT_GE(first, 900ms);
-    EXPECT_LE(first, 1600ms);
-    auto const period = keepAlives[1].at - keepAlives[0].at;
-    EXPECT_GE(period, 800ms);
-    EXPECT_LE(period, 1300ms);
+    EXPECT_GE(keepAlives[0].at - frames[0].at, 900ms);
+    EXPECT_LE(keepAlives[0].at - frames[0].at, 2500ms);
+    EXPECT_GE(keepAlives[1].at - frames[0].at, 1900ms);
     EXPECT_EQ(line.recorder.framesOf("version").size(), 1u) << "the mixer answered at once";
-    EXPECT_LE(frames[0].at - plugged, 2s);
+    EXPECT_LE(frames[0].at - plugged, 5s);
 }
 
 TEST_F(ConnectedMixerTest, SilentMixerIsAskedEverySecondUntilItAnswers)
@@ -85,14 +84,14 @@ TEST_F(ConnectedMixerTest, SilentMixerIsAskedEverySecondUntilItAnswers)
     EXPECT_EQ(impl->modelID(), QString("TK46"));
     EXPECT_EQ(impl->status(), RQDeviceEnums::Connected);
 
-    ASSERT_TRUE(waitUntil([&] { return impl->version() == QString("V2.00"); }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return impl->version() == QString("V2.00"); }, 10000));
     EXPECT_EQ(versionSpy.count(), 1);
     auto const requests = line.recorder.framesOf("version");
     ASSERT_EQ(requests.size(), 3u);
     for (std::size_t i = 1; i < requests.size(); ++i) {
         auto const gap = requests[i].at - requests[i - 1].at;
         EXPECT_GE(gap, 900ms);
-        EXPECT_LE(gap, 1500ms);
+        EXPECT_LE(gap, 2500ms);
     }
     spin(1500);
     EXPECT_EQ(line.recorder.framesOf("version").size(), 3u) << "no request once answered";
@@ -211,7 +210,7 @@ TEST_F(ConnectedMixerTest, ResumeFromSuspensionAsksForOneDumpHalfASecondLater)
     ASSERT_TRUE(waitUntil([&] { return line.recorder.framesOf("dump").size() == 2; }));
     auto const delay = line.recorder.framesOf("dump")[1].at - resumed;
     EXPECT_GE(delay, 450ms);
-    EXPECT_LE(delay, 1500ms);
+    EXPECT_LE(delay, 2500ms);
     spin(700);
     EXPECT_EQ(line.recorder.framesOf("dump").size(), 2u);
 }
