@@ -102,6 +102,8 @@ TEST_F(ConnectedMixerTest, EditsGoToTheMixerAndFrontPanelChangesComeBack)
 {
     auto device = line.plugAndWait();
     ASSERT_NE(device, nullptr);
+    // The host reads what arrives in small pieces, as a busy bus delivers it.
+    transport_test::sim().setRxChunking(line.handle, 5, 7);
     ASSERT_TRUE(waitUntil([&] { return line.mixer.stats().dumpsSent >= 1; }));
     ASSERT_TRUE(line.mixer.setParam(3, 0, 20));
     ASSERT_TRUE(waitUntil([&] { return synchronised(*device, 3, 0); }));
