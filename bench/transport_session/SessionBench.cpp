@@ -57,8 +57,6 @@ struct EchoSession {
     EchoSession()
     {
         device = attachDevice("bench-echo");
-        // The proxy learns of the device on the driver's thread.
-        syncDeviceList();
         session = std::make_unique<PexaUsbBulkLib::UsbBulkLibSession>(describe("bench-echo"),
                                                                       std::make_shared<FrameTranslator>());
         session->registerObserver(&counter);

@@ -9,6 +9,17 @@
 #include <new>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define USBDRV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define USBDRV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef USBDRV_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace usbdrv {
 
 namespace {
@@ -16,10 +27,8 @@ namespace {
 thread_local bool tl_driverThread = false;
 
 // The list last handed to this thread, valid until its next call: the host copies it at once
-// and may read it on several threads at a time. OpenDevice indexes into it.
-thread_local std::vector<tagUBDEVINFO> tl_records;
-thread_local std::vector<uint32_t> tl_handles;
-thread_local bool tl_haveSnapshot = false;
+// and may read it on several threads at a time.
+thread_local ListReading tl_reading;
 
 // Above this many queued host bytes, Send answers busy rather than queue more.
 constexpr uint64_t kMaxPendingTx = 256 * 1024;
@@ -148,13 +157,12 @@ int32_t RootObject::GetDeviceInfoList(UBDevInfoList* list)
         return kUsbBulkErrInvalidArg;
     }
     try {
-        m_driver.snapshot(tl_records, tl_handles);
-        tl_haveSnapshot = true;
+        m_driver.snapshot(tl_reading);
     } catch (...) {
         return kUsbBulkErrFailed;
     }
-    list->count = uint32_t(tl_records.size());
-    list->records = tl_records.empty() ? nullptr : tl_records.data();
+    list->count = uint32_t(tl_reading.records.size());
+    list->records = tl_reading.records.empty() ? nullptr : tl_reading.records.data();
     return 0;
 }
 
@@ -164,28 +172,10 @@ int32_t RootObject::OpenDevice(uint32_t index, IUsbBulkDev** result)
         return kUsbBulkErrInvalidArg;
     }
     *result = nullptr;
-    uint32_t handle = 0;
-    if (tl_haveSnapshot) {
-        if (index >= tl_handles.size()) {
-            return kUsbBulkErrInvalidArg;
-        }
-        handle = tl_handles[index];
-    } else {
-        std::vector<tagUBDEVINFO> records;
-        std::vector<uint32_t> handles;
-        try {
-            m_driver.snapshot(records, handles);
-        } catch (...) {
-            return kUsbBulkErrFailed;
-        }
-        if (index >= handles.size()) {
-            return kUsbBulkErrInvalidArg;
-        }
-        handle = handles[index];
-    }
-    SimDevice* device = m_driver.find(handle);
-    if (!device) {
-        return kUsbBulkErrGone;
+    SimDevice* device = nullptr;
+    const int32_t rc = m_driver.open(index, tl_reading, device);
+    if (rc != 0) {
+        return rc;
     }
     device->AddRef();
     device->releaseRef();
@@ -210,6 +200,20 @@ int32_t RootObject::SetObserver(bool enable, IUsbBulkObserver* obs)
 }
 
 // ---- SimDevice and its port
+
+SimDevice* SimDevice::create(UsbBulkDriver& driver, uint32_t handle, const UsbSimDeviceDesc& desc)
+{
+    void* block = ::operator new(sizeof(SimDevice), std::nothrow);
+    if (!block) {
+        return nullptr;
+    }
+    try {
+        return new (block) SimDevice(driver, handle, desc);
+    } catch (...) {
+        driver.retire(block, sizeof(SimDevice));
+        return nullptr;
+    }
+}
 
 SimDevice::SimDevice(UsbBulkDriver& driver, uint32_t handle, const UsbSimDeviceDesc& desc)
     : m_driver(driver), m_handle(handle)
@@ -255,7 +259,9 @@ uint32_t SimDevice::Release()
 void SimDevice::releaseRef()
 {
     if (m_refs.fetch_sub(1) == 1) {
-        delete this;
+        UsbBulkDriver& driver = m_driver;
+        this->~SimDevice();
+        driver.retire(this, sizeof(SimDevice));
     }
 }
 
@@ -558,6 +564,8 @@ RootObject* UsbBulkDriver::createRoot()
     try {
         m_roots.push_back(root);
         if (!m_running) {
+            // Changes made while nobody listened were never announced; a new host reads afresh.
+            m_announcedGeneration = m_listGeneration;
             const uint64_t generation = ++m_generation;
             m_thread = std::thread([this, generation] { run(generation); });
             pthread_setname_np(m_thread.native_handle(), "usbsim-driver");
@@ -615,7 +623,7 @@ uint32_t UsbBulkDriver::attach(const UsbSimDeviceDesc& desc)
             m_nextHandle = 1;
         }
     }
-    auto* device = new (std::nothrow) SimDevice(*this, handle, desc);
+    SimDevice* device = SimDevice::create(*this, handle, desc);
     if (!device) {
         return 0;
     }
@@ -628,6 +636,7 @@ uint32_t UsbBulkDriver::attach(const UsbSimDeviceDesc& desc)
             device->releaseRef();
             return 0;
         }
+        listChanged();
     }
     post(WorkKind::ListChanged, nullptr);
     return handle;
@@ -645,6 +654,7 @@ void UsbBulkDriver::detach(uint32_t handle)
         }
         device = *it;
         m_devices.erase(it);
+        listChanged();
     }
     device->detach();
     post(WorkKind::PortError, device);
@@ -664,17 +674,72 @@ SimDevice* UsbBulkDriver::find(uint32_t handle)
     return nullptr;
 }
 
-void UsbBulkDriver::snapshot(std::vector<tagUBDEVINFO>& records, std::vector<uint32_t>& handles)
+void UsbBulkDriver::listChanged()
+{
+    ++m_listGeneration;
+    if (!m_running) {
+        m_announcedGeneration = m_listGeneration; // nobody to tell: every host reads afresh
+    }
+}
+
+void UsbBulkDriver::snapshot(ListReading& reading)
+{
+    reading.taken = false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    reading.records.clear();
+    reading.handles.clear();
+    reading.records.reserve(m_devices.size());
+    reading.handles.reserve(m_devices.size());
+    for (SimDevice* device : m_devices) {
+        reading.records.push_back(device->record());
+        reading.handles.push_back(device->handle());
+    }
+    reading.generation = m_listGeneration;
+    reading.taken = true;
+}
+
+int32_t UsbBulkDriver::open(uint32_t index, const ListReading& mine, SimDevice*& device)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    records.clear();
-    handles.clear();
-    records.reserve(m_devices.size());
-    handles.reserve(m_devices.size());
-    for (SimDevice* device : m_devices) {
-        records.push_back(device->record());
-        handles.push_back(device->handle());
+    // A host reads the list and opens from what it read, so an index refers to the caller's
+    // own last reading, even when the list changed since, until the host has been told of the
+    // change. From then on a host indexes the list it re-read for that event, perhaps on
+    // another thread: a thread whose own reading is older gets the current list.
+    if (mine.taken && mine.generation >= m_announcedGeneration) {
+        if (index >= mine.handles.size()) {
+            return kUsbBulkErrInvalidArg;
+        }
+        const uint32_t handle = mine.handles[index];
+        auto it = std::find_if(m_devices.begin(), m_devices.end(),
+                               [&](SimDevice* d) { return d->handle() == handle; });
+        if (it == m_devices.end()) {
+            return kUsbBulkErrGone;
+        }
+        device = *it;
+    } else {
+        if (index >= m_devices.size()) {
+            return kUsbBulkErrInvalidArg;
+        }
+        device = m_devices[index];
     }
+    device->retain();
+    return 0;
+}
+
+void UsbBulkDriver::retire(void* block, size_t size) noexcept
+{
+    // A lock-free stack linked through each block's first word; it only keeps them reachable.
+    void* head = m_retired.load(std::memory_order_relaxed);
+    do {
+        std::memcpy(block, &head, sizeof(head));
+    } while (!m_retired.compare_exchange_weak(head, block, std::memory_order_release,
+                                              std::memory_order_relaxed));
+#ifdef USBDRV_ADDRESS_SANITIZER
+    // A late use of a released device is still caught.
+    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
+#else
+    (void)size;
+#endif
 }
 
 bool UsbBulkDriver::post(WorkKind kind, SimDevice* device, std::vector<uint8_t> bytes)
@@ -727,6 +792,7 @@ void UsbBulkDriver::process(Work& work)
         std::vector<RootObject*> roots;
         {
             std::lock_guard<std::mutex> guard(m_lock);
+            m_announcedGeneration = m_listGeneration;
             roots = m_roots;
             for (RootObject* root : roots) {
                 root->retain();

@@ -169,6 +169,11 @@ public:
     ObserverSlot<IUsbBulkDevObserver> observer;
     SimPort port{*this};
 
+    // Null when it cannot be made. The memory of a device is never handed back while the
+    // process lives: the host tells attachments apart by the device's address, so a replug
+    // must never get an earlier one.
+    static SimDevice* create(UsbBulkDriver& driver, uint32_t handle, const UsbSimDeviceDesc& desc);
+
 private:
     ~SimDevice() = default;
 
@@ -215,6 +220,14 @@ private:
     std::atomic<uint32_t> m_refs{1};
 };
 
+// A device list as handed to one thread, with the generation of the driver's list it copies.
+struct ListReading {
+    std::vector<tagUBDEVINFO> records;
+    std::vector<uint32_t> handles;
+    uint64_t generation = 0;
+    bool taken = false;
+};
+
 class UsbBulkDriver {
 public:
     // Made on first use (the first factory call or control call), never destroyed.
@@ -228,7 +241,11 @@ public:
     void detach(uint32_t handle);
     // The device with that handle, retained, or null.
     SimDevice* find(uint32_t handle);
-    void snapshot(std::vector<tagUBDEVINFO>& records, std::vector<uint32_t>& handles);
+    void snapshot(ListReading& reading);
+    // The device at `index`, retained, for OpenDevice on a thread whose last reading is `mine`.
+    int32_t open(uint32_t index, const ListReading& mine, SimDevice*& device);
+    // Keeps the memory of a destroyed device out of every later allocation.
+    void retire(void* block, size_t size) noexcept;
 
     enum class WorkKind { ListChanged, HostBytes, Received, PortError };
     // False when the driver thread is not running (no host is listening).
@@ -248,17 +265,22 @@ private:
         std::vector<uint8_t> bytes;
     };
     void process(Work& work);
+    // Under m_lock, after m_devices changed.
+    void listChanged();
 
     std::mutex m_runLock; // starting and stopping the thread
     std::mutex m_lock;    // everything below
     std::condition_variable m_wake;
     std::vector<SimDevice*> m_devices; // attached, in attach order, retained
+    uint64_t m_listGeneration = 1;      // counts changes of m_devices
+    uint64_t m_announcedGeneration = 1; // the list the host was last told of, or would re-read
     std::vector<RootObject*> m_roots;  // open
     std::deque<Work> m_queue;
     bool m_running = false;
     uint64_t m_generation = 0;
     std::thread m_thread;
     uint32_t m_nextHandle = 1;
+    std::atomic<void*> m_retired{nullptr}; // retired device blocks, linked through their first word
 };
 
 } // namespace usbdrv

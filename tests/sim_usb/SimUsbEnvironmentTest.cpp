@@ -18,7 +18,6 @@ TEST(SimUsbEnvironment, AttachedFromTheEnvironmentAMixerAnswers)
     ::setenv("TK46_USBSIM_ATTACH", "1", 1);
     ::setenv("TK46_USBSIM_MODEL", TK_SIM_MODEL_PATH, 1);
     ASSERT_TRUE(transport_test::loadSimDriver());
-    ASSERT_TRUE(transport_test::syncDeviceList());
     {
         MessageLog log;
         PexaUsbBulkLib::UsbBulkLibSession session(transport_test::describe("TK46-SIM-0001"),

@@ -25,7 +25,6 @@ protected:
 
     std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession> open(const std::string& id)
     {
-        EXPECT_TRUE(transport_test::syncDeviceList());
         auto session = std::make_unique<PexaUsbBulkLib::UsbBulkLibSession>(
             transport_test::describe(id), std::make_shared<TK46MessageTranslator>());
         EXPECT_TRUE(session->isActive());

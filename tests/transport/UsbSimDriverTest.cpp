@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <set>
 
 using namespace USBBULK;
 using tktest::UsbSimFixture;
@@ -209,6 +211,136 @@ TEST_F(UsbSimDriver, SameDeviceObjectWhileAttachedAndANewOneAfterReattach)
     EXPECT_EQ(out, nullptr);
     a->Release();
     c->Release();
+}
+
+namespace {
+
+// Holds the driver's thread inside onHostBytes until released, so that its events wait.
+struct GateModel : UsbSimModel {
+    void onAttached(UsbSimDeviceLink*) override {}
+    void onHostBytes(const uint8_t*, uint32_t) override
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        held = true;
+        changed.notify_all();
+        changed.wait(guard, [&] { return released; });
+    }
+    void onDetached() override {}
+    bool waitHeld()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(5), [&] { return held; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false;
+    bool released = false;
+};
+
+// The device at `index` as opened by a thread that has just read the list.
+IUsbBulkDev* openFresh(IUsbBulk* usbBulk, uint32_t index)
+{
+    IUsbBulkDev* device = nullptr;
+    std::thread([&] {
+        UBDevInfoList list{};
+        if (usbBulk->GetDeviceInfoList(&list) == 0) {
+            usbBulk->OpenDevice(index, &device);
+        }
+    }).join();
+    return device;
+}
+
+std::vector<std::string> cachedIds()
+{
+    std::vector<tagUBDEVINFO> list;
+    UsbBulkProxy::instance().getDeviceList(list);
+    std::vector<std::string> ids;
+    for (const tagUBDEVINFO& record : list) {
+        ids.push_back(tktest::deviceId(record));
+    }
+    return ids;
+}
+
+} // namespace
+
+// A thread's own reading of the list serves its OpenDevice calls only until the host has been
+// told of a change; after that its indices come from the host's re-read list, as when the
+// discovery opens from the proxy's cache on a thread that last read the list long ago.
+TEST_F(UsbSimDriver, OpenDeviceIndexesTheListTheHostLastHeardOf)
+{
+    using Ids = std::vector<std::string>;
+    IUsbBulk* usbBulk = proxy().getIUsbBulk();
+    GateModel gate;
+    const uint32_t gateHandle = attach("GATE", &gate);
+    const uint32_t a = attach("A");
+    attach("B");
+    ASSERT_TRUE(waitUntil([&] { return cachedIds() == Ids{"GATE", "A", "B"}; }));
+    UBDevInfoList list{};
+    ASSERT_EQ(usbBulk->GetDeviceInfoList(&list), 0);
+    IUsbBulkDev* gateDevice = openFresh(usbBulk, 0);
+    IUsbBulkDev* b = openFresh(usbBulk, 2);
+    ASSERT_TRUE(gateDevice && b);
+
+    // The driver's thread is held, so the next changes reach nobody yet.
+    IUsbBulkPort* port = nullptr;
+    ASSERT_EQ(gateDevice->OpenPort(0, &port), 0);
+    uint8_t byte = 0;
+    ASSERT_EQ(port->Send(1, 1, &byte, 0), 0);
+    ASSERT_TRUE(gate.waitHeld());
+    detach(a);
+    attach("C");
+    IUsbBulkDev* opened = nullptr;
+    EXPECT_EQ(usbBulk->OpenDevice(1, &opened), kUsbBulkErrGone); // A, as this thread read it
+    ASSERT_EQ(usbBulk->OpenDevice(2, &opened), 0);
+    EXPECT_EQ(opened, b);
+    opened->Release();
+
+    gate.release();
+    ASSERT_TRUE(waitUntil([&] { return cachedIds() == Ids{"GATE", "B", "C"}; }));
+    IUsbBulkDev* c = openFresh(usbBulk, 2);
+    ASSERT_NE(c, nullptr);
+    const std::pair<uint32_t, IUsbBulkDev*> expected[] = {{0, gateDevice}, {1, b}, {2, c}};
+    for (const auto& [index, device] : expected) {
+        opened = nullptr;
+        EXPECT_EQ(usbBulk->OpenDevice(index, &opened), 0) << index;
+        EXPECT_EQ(opened, device) << index;
+        if (opened) {
+            opened->Release();
+        }
+    }
+    EXPECT_EQ(usbBulk->OpenDevice(3, &opened), kUsbBulkErrInvalidArg);
+
+    for (IUsbBulkDev* device : {b, c, gateDevice}) {
+        device->Release();
+    }
+    port->Release();
+    detach(gateHandle); // before the model goes
+}
+
+// The discovery tells attachments apart by the device object's address: even when the last
+// reference to an unplugged device goes just before a replug, the new one gets another address.
+TEST_F(UsbSimDriver, AReplugNeverGetsAnEarlierDeviceAddress)
+{
+    IUsbBulk* usbBulk = proxy().getIUsbBulk();
+    std::set<IUsbBulkDev*> seen;
+    for (int i = 0; i < 20; ++i) {
+        const uint32_t handle = attach("REPLUG");
+        ASSERT_TRUE(waitUntil([&] { return cachedIds().size() == 1; }));
+        UBDevInfoList list{};
+        ASSERT_EQ(usbBulk->GetDeviceInfoList(&list), 0);
+        IUsbBulkDev* device = nullptr;
+        ASSERT_EQ(usbBulk->OpenDevice(0, &device), 0);
+        EXPECT_TRUE(seen.insert(device).second) << "attachment " << i << " reuses an address";
+        detach(handle);
+        ASSERT_TRUE(waitUntil([&] { return cachedIds().empty(); })); // the driver has let go
+        device->Release(); // the last reference: freed on this thread, just before the next `new`
+    }
 }
 
 namespace {

@@ -40,7 +40,6 @@ protected:
     {
         ASSERT_EQ(0, discovery.setTargetModel(TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID));
         discovery.registerObserver(&recorder);
-        ASSERT_TRUE(syncDeviceList());
         ASSERT_EQ(0, discovery.start());
     }
     // Waits for `count` events in all and returns them.

@@ -6,13 +6,8 @@
 #include "platform/transport/UsbBulkProxy.h"
 #include "usbdriver/UsbSimApi.h"
 
-#include <chrono>
 #include <cstdint>
-#include <cstring>
-#include <thread>
-#include <vector>
 #include <cstdlib>
-#include <string>
 
 namespace transport_test {
 
@@ -40,28 +35,6 @@ inline uint32_t attachDevice(const char* id, uint16_t vendorId = TK46_USB_VENDOR
 {
     UsbSimDeviceDesc desc{vendorId, productId, 0x0102, "Ruvaka", "TK46", id, model};
     return sim().attach(&desc);
-}
-
-// Waits until the proxy's cached device list equals the driver's, read on this thread. The
-// stand-in resolves OpenDevice indices against the calling thread's last reading of the list,
-// which the proxy's initialisation left behind on the test's thread.
-inline bool syncDeviceList()
-{
-    USBBULK::UsbBulkProxy& proxy = USBBULK::UsbBulkProxy::instance();
-    for (int attempt = 0; attempt < 5000; ++attempt) {
-        UBDevInfoList list{0, nullptr};
-        if (proxy.getIUsbBulk()->GetDeviceInfoList(&list) != 0) {
-            return false;
-        }
-        std::vector<tagUBDEVINFO> cached;
-        proxy.getDeviceList(cached);
-        if (cached.size() == list.count &&
-            (list.count == 0 || std::memcmp(cached.data(), list.records, list.count * sizeof(tagUBDEVINFO)) == 0)) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 } // namespace transport_test

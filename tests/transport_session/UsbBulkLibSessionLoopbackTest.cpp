@@ -73,7 +73,6 @@ TEST(UsbBulkLibSessionLoopback, FramesComeBackExactAndInOrderThenUnplugMidTraffi
     BulkLibDeviceDiscovery discovery(Pexa::Communication::InterfaceType::UsbBulk);
     ASSERT_EQ(0, discovery.setTargetModel(TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID));
     discovery.registerObserver(&recorder);
-    ASSERT_TRUE(syncDeviceList());
     ASSERT_EQ(0, discovery.start());
     ASSERT_TRUE(recorder.log.waitFor(1));
     ASSERT_EQ("found loop-1", recorder.log.events()[0]);
