@@ -160,7 +160,9 @@ TEST_F(UsbSimDriver, BusyAnswersTakeNothing)
     EXPECT_EQ(link.send(pattern(5, 1)), kResultBusy);
     EXPECT_EQ(link.send(pattern(5, 2)), kResultBusy);
     EXPECT_EQ(link.send(pattern(5, 3)), 0);
-    ASSERT_TRUE(waitUntil([&] { return link.log.read(link.log.sentBytes) == 5; }));
+    // The echo is queued before the send completes, so it arrives after the completion.
+    ASSERT_TRUE(waitUntil([&] { return link.log.received() == 5; }));
+    EXPECT_EQ(link.log.read(link.log.sentBytes), 5u);
     EXPECT_EQ(link.log.read(link.log.bytes), pattern(5, 3));
 }
 
@@ -494,8 +496,9 @@ TEST(UsbSimDriverThreads, NoneLeftAfterFinalize)
         ASSERT_TRUE(waitUntil([&] { return link.log.received() == 10; }));
     }
     proxy.finalize();
-    // A joined thread can linger in /proc for a moment after pthread_join returns.
-    EXPECT_TRUE(waitUntil([&] { return tktest::threadCount() == before; }))
+    // A joined thread can linger in /proc for a moment after pthread_join returns, so the
+    // warm-up's thread may still have been counted in `before`.
+    EXPECT_TRUE(waitUntil([&] { return tktest::threadCount() <= before; }))
         << tktest::threadCount() << " threads, " << before << " before";
     sim.detach(handle);
     EXPECT_EQ(sim.liveObjects(), 0u);
