@@ -16,6 +16,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
 
@@ -255,6 +256,92 @@ uint32_t remainingMs(std::chrono::steady_clock::time_point deadline, uint32_t ti
     return left > 0 ? static_cast<uint32_t>(left) : 0;
 }
 
+// Creates an entry of table: with the given id (Cre, 1..creMax) or, when chooseId, with the
+// highest free id above creMax (Acre, handed back in *outId). fill sets up the entry and
+// returns its result; the id is handed back only on success.
+template <typename Entry, typename Create, typename Fill>
+uint32_t createEntry(Entry* table, OSW_ID count, OSW_ID creMax, bool chooseId, OSW_ID id, OSW_ID* outId,
+                     const Create* create, Fill fill)
+{
+    if ((chooseId ? outId == nullptr : (id < 1 || id > creMax)) || create == nullptr) {
+        return OSW_E_ID;
+    }
+    Layer& L = layer();
+    WriteLock lk(L.lock);
+    if (!L.initialised) {
+        return OSW_E_STATE;
+    }
+    if (chooseId) {
+        const uint32_t r = allocateId(table, count, creMax + 1, &id);
+        if (r != OSW_OK) {
+            return r;
+        }
+    } else if (table[id].created) {
+        return OSW_E_STATE;
+    }
+    const uint32_t r = fill(table[id]);
+    if (r == OSW_OK && outId != nullptr) {
+        *outId = id;
+    }
+    return r;
+}
+
+// Runs op(entry, lock) on a created entry of table with the module lock held for writing.
+// OSW_E_ID for an id outside 1..count; `missing` when the layer is down or the entry absent.
+template <typename Entry, typename Op>
+uint32_t withEntry(Entry* table, OSW_ID count, OSW_ID id, uint32_t missing, Op op)
+{
+    if (id < 1 || id > count) {
+        return OSW_E_ID;
+    }
+    Layer& L = layer();
+    WriteLock lk(L.lock);
+    if (!L.initialised || !table[id].created) {
+        return missing;
+    }
+    return op(table[id], lk);
+}
+
+// The wait of flags, mailboxes and task flags, with the module lock held for writing on entry
+// and exit. check(wake) either ends the wait with a result, or names in wake the channel to
+// wait on (with the lock released) before it is asked again; after a wake the pending byte
+// is taken when consumeAfterWake() says so.
+template <typename Check, typename ConsumeAfterWake>
+uint32_t waitLoop(WriteLock& lk, uint32_t timeoutMs, Check check, ConsumeAfterWake consumeAfterWake)
+{
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(timeoutMs == OSW_WAIT_FOREVER ? 0 : timeoutMs);
+    for (;;) {
+        Channel channel;
+        const std::optional<uint32_t> done = check(channel);
+        if (done) {
+            return *done;
+        }
+        const uint32_t left = remainingMs(deadline, timeoutMs);
+        if (left == 0) {
+            return OSW_E_TIMEOUT;
+        }
+        const int r = waitReleased(lk, channel, left);
+        if (r < 0) {
+            return OSW_E_SYSTEM;
+        }
+        if (r > 0 && consumeAfterWake()) {
+            channel->consume();
+        }
+    }
+}
+
+bool always() { return true; }
+
+// Wakes any waiter of a deleted object and closes the channel unless a waiter still holds it.
+uint32_t retireChannel(Channel& wake)
+{
+    wake->wake();
+    const bool closed = wake.use_count() == 1 ? wake->destroySyncObj() : true;
+    wake.reset();
+    return closed ? OSW_OK : OSW_E_SYSTEM;
+}
+
 void clearTables(Layer& L)
 {
     for (OSW_ID i = 0; i <= kObjectIds; ++i) {
@@ -462,102 +549,55 @@ uint32_t oswrap_os_start() { return OSW_E_NOT_SUPPORTED; }
 // ---- semaphores --------------------------------------------------------------------------
 
 namespace {
-uint32_t createSem(OSW_ID id, const OSW_CSEM* create, bool chooseId, OSW_ID* outId)
+uint32_t createSem(bool chooseId, OSW_ID id, OSW_ID* outId, const OSW_CSEM* create)
 {
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised) {
-        return OSW_E_STATE;
-    }
-    if (chooseId) {
-        const uint32_t r = allocateId(L.sem, kObjectIds, kObjectCreMax + 1, &id);
-        if (r != OSW_OK) {
-            return r;
-        }
-    } else if (L.sem[id].created) {
-        return OSW_E_STATE;
-    }
-    SemEntry& s = L.sem[id];
-    s.created = true;
-    s.taken = false;
-    s.initialCount = create->initialCount;
-    copyName(s.name, create->name);
-    if (outId != nullptr) {
-        *outId = id;
-    }
-    return OSW_OK;
+    return createEntry(layer().sem, kObjectIds, kObjectCreMax, chooseId, id, outId, create, [&](SemEntry& s) {
+        s.created = true;
+        s.taken = false;
+        s.initialCount = create->initialCount;
+        copyName(s.name, create->name);
+        return OSW_OK;
+    });
 }
 }  // namespace
 
-uint32_t oswrap_CreSem(OSW_ID id, const OSW_CSEM* create)
-{
-    if (id < 1 || id > kObjectCreMax || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createSem(id, create, false, nullptr);
-}
+uint32_t oswrap_CreSem(OSW_ID id, const OSW_CSEM* create) { return createSem(false, id, nullptr, create); }
 
-uint32_t oswrap_AcreSem(OSW_ID* id, const OSW_CSEM* create)
-{
-    if (id == nullptr || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createSem(0, create, true, id);
-}
+uint32_t oswrap_AcreSem(OSW_ID* id, const OSW_CSEM* create) { return createSem(true, 0, id, create); }
 
 uint32_t oswrap_DelSem(OSW_ID id)
 {
-    if (!objectId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.sem[id].created) {
-        return OSW_E_STATE;
-    }
-    SemEntry& s = L.sem[id];
-    s.created = false;
-    s.taken = false;
-    std::memset(s.name, 0, sizeof s.name);
-    s.released.notify_all();
-    return OSW_OK;
+    return withEntry(layer().sem, kObjectIds, id, OSW_E_STATE, [](SemEntry& s, WriteLock&) {
+        s.created = false;
+        s.taken = false;
+        std::memset(s.name, 0, sizeof s.name);
+        s.released.notify_all();
+        return OSW_OK;
+    });
 }
 
 uint32_t oswrap_WaiSem(OSW_ID id)
 {
-    if (!objectId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.sem[id].created) {
-        return OSW_E_STATE;
-    }
-    SemEntry& s = L.sem[id];
-    // Waiting releases the module lock and takes it back for writing.
-    s.released.wait(lk, [&] { return !s.created || !s.taken; });
-    if (!s.created) {
-        return OSW_E_STATE;
-    }
-    s.taken = true;
-    return OSW_OK;
+    return withEntry(layer().sem, kObjectIds, id, OSW_E_STATE, [](SemEntry& s, WriteLock& lk) {
+        // Waiting releases the module lock and takes it back for writing.
+        s.released.wait(lk, [&] { return !s.created || !s.taken; });
+        if (!s.created) {
+            return OSW_E_STATE;
+        }
+        s.taken = true;
+        return OSW_OK;
+    });
 }
 
 uint32_t oswrap_TwaiSem(OSW_ID, uint32_t) { return OSW_E_NOT_SUPPORTED; }
 
 uint32_t oswrap_SigSem(OSW_ID id)
 {
-    if (!objectId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.sem[id].created) {
-        return OSW_E_STATE;
-    }
-    L.sem[id].taken = false;
-    L.sem[id].released.notify_one();
-    return OSW_OK;
+    return withEntry(layer().sem, kObjectIds, id, OSW_E_STATE, [](SemEntry& s, WriteLock&) {
+        s.taken = false;
+        s.released.notify_one();
+        return OSW_OK;
+    });
 }
 
 uint32_t oswrap_SigSemFromISR(OSW_ID) { return OSW_E_NOT_SUPPORTED; }
@@ -570,35 +610,20 @@ uint32_t oswrap_VinqSem(OSW_ID* id, const char* name)
 // ---- event flags -------------------------------------------------------------------------
 
 namespace {
-uint32_t createFlg(OSW_ID id, const OSW_CFLG* create, bool chooseId, OSW_ID* outId)
+uint32_t createFlg(bool chooseId, OSW_ID id, OSW_ID* outId, const OSW_CFLG* create)
 {
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised) {
-        return OSW_E_STATE;
-    }
-    if (chooseId) {
-        const uint32_t r = allocateId(L.flg, kObjectIds, kObjectCreMax + 1, &id);
-        if (r != OSW_OK) {
-            return r;
+    return createEntry(layer().flg, kObjectIds, kObjectCreMax, chooseId, id, outId, create, [&](FlgEntry& f) {
+        Channel wake = makeChannel();
+        if (!wake) {
+            return OSW_E_SYSTEM;
         }
-    } else if (L.flg[id].created) {
-        return OSW_E_STATE;
-    }
-    Channel wake = makeChannel();
-    if (!wake) {
-        return OSW_E_SYSTEM;
-    }
-    FlgEntry& f = L.flg[id];
-    f.created = true;
-    f.pattern = create->initialPattern;
-    f.attributes = create->attributes;
-    f.wake = wake;
-    copyName(f.name, create->name);
-    if (outId != nullptr) {
-        *outId = id;
-    }
-    return OSW_OK;
+        f.created = true;
+        f.pattern = create->initialPattern;
+        f.attributes = create->attributes;
+        f.wake = wake;
+        copyName(f.name, create->name);
+        return OSW_OK;
+    });
 }
 
 bool flagSatisfied(uint32_t pattern, uint32_t waitPattern, uint32_t mode)
@@ -612,95 +637,51 @@ uint32_t waitFlag(uint32_t* pattern, OSW_ID id, uint32_t waitPattern, uint32_t m
         return OSW_E_ID;
     }
     *pattern = 0;
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.flg[id].created) {
-        return OSW_E_STATE;
-    }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(timeoutMs == OSW_WAIT_FOREVER ? 0 : timeoutMs);
-    for (;;) {
-        FlgEntry& f = L.flg[id];
-        if (!f.created) {
-            return OSW_E_STATE;
-        }
-        if (flagSatisfied(f.pattern, waitPattern, mode)) {
-            *pattern = f.pattern;
-            if (f.attributes & OSW_FLG_CLEAR) {
-                f.pattern = 0;
+    return withEntry(layer().flg, kObjectIds, id, OSW_E_STATE, [&](FlgEntry& f, WriteLock& lk) {
+        auto check = [&](Channel& wake) -> std::optional<uint32_t> {
+            if (!f.created) {
+                return OSW_E_STATE;
             }
-            return OSW_OK;
-        }
-        const uint32_t left = remainingMs(deadline, timeoutMs);
-        if (left == 0) {
-            return OSW_E_TIMEOUT;
-        }
-        Channel channel = f.wake;
-        const int r = waitReleased(lk, channel, left);
-        if (r < 0) {
-            return OSW_E_SYSTEM;
-        }
-        if (r > 0) {
-            channel->consume();
-        }
-    }
+            if (flagSatisfied(f.pattern, waitPattern, mode)) {
+                *pattern = f.pattern;
+                if (f.attributes & OSW_FLG_CLEAR) {
+                    f.pattern = 0;
+                }
+                return OSW_OK;
+            }
+            wake = f.wake;
+            return std::nullopt;
+        };
+        return waitLoop(lk, timeoutMs, check, always);
+    });
 }
 
 uint32_t changeFlag(OSW_ID id, uint32_t bits, bool set)
 {
-    if (!objectId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.flg[id].created) {
-        return OSW_E_STATE;
-    }
-    FlgEntry& f = L.flg[id];
-    if (set) {
-        f.pattern |= bits;
-    } else {
-        f.pattern &= bits;
-    }
-    return f.wake->wake() ? OSW_OK : OSW_E_GENERAL;
+    return withEntry(layer().flg, kObjectIds, id, OSW_E_STATE, [&](FlgEntry& f, WriteLock&) {
+        if (set) {
+            f.pattern |= bits;
+        } else {
+            f.pattern &= bits;
+        }
+        return f.wake->wake() ? OSW_OK : OSW_E_GENERAL;
+    });
 }
 }  // namespace
 
-uint32_t oswrap_CreFlg(OSW_ID id, const OSW_CFLG* create)
-{
-    if (id < 1 || id > kObjectCreMax || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createFlg(id, create, false, nullptr);
-}
+uint32_t oswrap_CreFlg(OSW_ID id, const OSW_CFLG* create) { return createFlg(false, id, nullptr, create); }
 
-uint32_t oswrap_AcreFlg(OSW_ID* id, const OSW_CFLG* create)
-{
-    if (id == nullptr || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createFlg(0, create, true, id);
-}
+uint32_t oswrap_AcreFlg(OSW_ID* id, const OSW_CFLG* create) { return createFlg(true, 0, id, create); }
 
 uint32_t oswrap_DelFlg(OSW_ID id)
 {
-    if (!objectId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.flg[id].created) {
-        return OSW_E_STATE;
-    }
-    FlgEntry& f = L.flg[id];
-    f.created = false;
-    f.pattern = 0;
-    std::memset(f.name, 0, sizeof f.name);
-    // A waiter still holds the channel; wake it so that it sees the flag is gone.
-    f.wake->wake();
-    const bool closed = f.wake.use_count() == 1 ? f.wake->destroySyncObj() : true;
-    f.wake.reset();
-    return closed ? OSW_OK : OSW_E_SYSTEM;
+    return withEntry(layer().flg, kObjectIds, id, OSW_E_STATE, [](FlgEntry& f, WriteLock&) {
+        f.created = false;
+        f.pattern = 0;
+        std::memset(f.name, 0, sizeof f.name);
+        // A waiter still holds the channel; wake it so that it sees the flag is gone.
+        return retireChannel(f.wake);
+    });
 }
 
 uint32_t oswrap_SetFlg(OSW_ID id, uint32_t bits) { return changeFlag(id, bits, true); }
@@ -731,75 +712,38 @@ uint32_t oswrap_VinqFlg(OSW_ID* id, const char* name)
 // ---- mailboxes ---------------------------------------------------------------------------
 
 namespace {
-uint32_t createMbx(OSW_ID id, const OSW_CMBX* create, bool chooseId, OSW_ID* outId)
+uint32_t createMbx(bool chooseId, OSW_ID id, OSW_ID* outId, const OSW_CMBX* create)
 {
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised) {
-        return OSW_E_STATE;
-    }
-    if (chooseId) {
-        const uint32_t r = allocateId(L.mbx, kObjectIds, kObjectCreMax + 1, &id);
-        if (r != OSW_OK) {
-            return r;
+    return createEntry(layer().mbx, kObjectIds, kObjectCreMax, chooseId, id, outId, create, [&](MbxEntry& m) {
+        Channel wake = makeChannel();
+        if (!wake) {
+            return OSW_E_SYSTEM;
         }
-    } else if (L.mbx[id].created) {
-        return OSW_E_STATE;
-    }
-    Channel wake = makeChannel();
-    if (!wake) {
-        return OSW_E_SYSTEM;
-    }
-    MbxEntry& m = L.mbx[id];
-    m.created = true;
-    m.first = nullptr;
-    m.last = nullptr;
-    m.wake = wake;
-    copyName(m.name, create->name);
-    if (outId != nullptr) {
-        *outId = id;
-    }
-    return OSW_OK;
+        m.created = true;
+        m.first = nullptr;
+        m.last = nullptr;
+        m.wake = wake;
+        copyName(m.name, create->name);
+        return OSW_OK;
+    });
 }
 
 OSW_MSG* nextOf(const OSW_MSG* m) { return reinterpret_cast<OSW_MSG*>(static_cast<uintptr_t>(m->link)); }
 }  // namespace
 
-uint32_t oswrap_CreMbx(OSW_ID id, const OSW_CMBX* create)
-{
-    if (id < 1 || id > kObjectCreMax || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createMbx(id, create, false, nullptr);
-}
+uint32_t oswrap_CreMbx(OSW_ID id, const OSW_CMBX* create) { return createMbx(false, id, nullptr, create); }
 
-uint32_t oswrap_AcreMbx(OSW_ID* id, const OSW_CMBX* create)
-{
-    if (id == nullptr || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createMbx(0, create, true, id);
-}
+uint32_t oswrap_AcreMbx(OSW_ID* id, const OSW_CMBX* create) { return createMbx(true, 0, id, create); }
 
 uint32_t oswrap_DelMbx(OSW_ID id)
 {
-    if (!objectId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.mbx[id].created) {
-        return OSW_E_STATE;
-    }
-    MbxEntry& m = L.mbx[id];
-    m.created = false;
-    m.first = nullptr;
-    m.last = nullptr;
-    std::memset(m.name, 0, sizeof m.name);
-    m.wake->wake();
-    const bool closed = m.wake.use_count() == 1 ? m.wake->destroySyncObj() : true;
-    m.wake.reset();
-    return closed ? OSW_OK : OSW_E_SYSTEM;
+    return withEntry(layer().mbx, kObjectIds, id, OSW_E_STATE, [](MbxEntry& m, WriteLock&) {
+        m.created = false;
+        m.first = nullptr;
+        m.last = nullptr;
+        std::memset(m.name, 0, sizeof m.name);
+        return retireChannel(m.wake);
+    });
 }
 
 uint32_t oswrap_SndMsg(OSW_ID id, OSW_MSG* message)
@@ -810,20 +754,16 @@ uint32_t oswrap_SndMsg(OSW_ID id, OSW_MSG* message)
     if (message == nullptr) {
         return OSW_E_ID;
     }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.mbx[id].created) {
-        return OSW_E_STATE;
-    }
-    MbxEntry& m = L.mbx[id];
-    message->link = 0;
-    if (m.last != nullptr) {
-        m.last->link = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(message));
-    } else {
-        m.first = message;
-    }
-    m.last = message;
-    return m.wake->wake() ? OSW_OK : OSW_E_GENERAL;
+    return withEntry(layer().mbx, kObjectIds, id, OSW_E_STATE, [&](MbxEntry& m, WriteLock&) {
+        message->link = 0;
+        if (m.last != nullptr) {
+            m.last->link = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(message));
+        } else {
+            m.first = message;
+        }
+        m.last = message;
+        return m.wake->wake() ? OSW_OK : OSW_E_GENERAL;
+    });
 }
 
 uint32_t oswrap_SndMsgFromISR(OSW_ID, OSW_MSG*) { return OSW_E_NOT_SUPPORTED; }
@@ -837,43 +777,29 @@ uint32_t oswrap_TrcvMsg(OSW_MSG** message, OSW_ID id, uint32_t timeoutMs)
         return OSW_E_ID;
     }
     *message = nullptr;
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.mbx[id].created) {
-        return OSW_E_STATE;
-    }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(timeoutMs == OSW_WAIT_FOREVER ? 0 : timeoutMs);
-    for (;;) {
-        MbxEntry& m = L.mbx[id];
-        if (!m.created) {
-            return OSW_E_STATE;
-        }
-        if (m.first != nullptr) {
-            OSW_MSG* taken = m.first;
-            m.first = nextOf(taken);
-            if (m.first == nullptr) {
-                m.last = nullptr;
-                // Nothing left: the pending wake byte must not wake the next receive.
-                m.wake->consume();
+    return withEntry(layer().mbx, kObjectIds, id, OSW_E_STATE, [&](MbxEntry& m, WriteLock& lk) {
+        auto check = [&](Channel& wake) -> std::optional<uint32_t> {
+            if (!m.created) {
+                return OSW_E_STATE;
             }
-            taken->link = 0;
-            *message = taken;
-            return OSW_OK;
-        }
-        const uint32_t left = remainingMs(deadline, timeoutMs);
-        if (left == 0) {
-            return OSW_E_TIMEOUT;
-        }
-        Channel channel = m.wake;
-        const int r = waitReleased(lk, channel, left);
-        if (r < 0) {
-            return OSW_E_SYSTEM;
-        }
-        if (r > 0 && L.mbx[id].first == nullptr) {
-            channel->consume();
-        }
-    }
+            if (m.first != nullptr) {
+                OSW_MSG* taken = m.first;
+                m.first = nextOf(taken);
+                if (m.first == nullptr) {
+                    m.last = nullptr;
+                    // Nothing left: the pending wake byte must not wake the next receive.
+                    m.wake->consume();
+                }
+                taken->link = 0;
+                *message = taken;
+                return OSW_OK;
+            }
+            wake = m.wake;
+            return std::nullopt;
+        };
+        // A wake that brought a message keeps its byte until the last one is taken.
+        return waitLoop(lk, timeoutMs, check, [&] { return m.first == nullptr; });
+    });
 }
 
 uint32_t oswrap_RcvMsg(OSW_MSG** message, OSW_ID id) { return oswrap_TrcvMsg(message, id, OSW_WAIT_FOREVER); }
@@ -899,80 +825,46 @@ uint32_t oswrap_VinqMbx(OSW_ID* id, const char* name)
 // ---- tasks -------------------------------------------------------------------------------
 
 namespace {
-uint32_t createTsk(OSW_ID id, const OSW_CTSK* create, bool chooseId, OSW_ID* outId)
+uint32_t createTsk(bool chooseId, OSW_ID id, OSW_ID* outId, const OSW_CTSK* create)
 {
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised) {
-        return OSW_E_STATE;
-    }
-    if (chooseId) {
-        const uint32_t r = allocateId(L.tsk, kTaskIds, kTaskCreMax + 1, &id);
-        if (r != OSW_OK) {
-            return r;
+    return createEntry(layer().tsk, kTaskIds, kTaskCreMax, chooseId, id, outId, create, [&](TskEntry& t) {
+        // A finished thread of an earlier task with this id is collected first.
+        reapThread(t);
+        Channel wake = makeChannel();
+        if (!wake) {
+            return OSW_E_SYSTEM;
         }
-    } else if (L.tsk[id].created) {
-        return OSW_E_STATE;
-    }
-    TskEntry& t = L.tsk[id];
-    // A finished thread of an earlier task with this id is collected first.
-    reapThread(t);
-    Channel wake = makeChannel();
-    if (!wake) {
-        return OSW_E_SYSTEM;
-    }
-    t.created = true;
-    t.terminateRequest = false;
-    t.creation = *create;
-    t.creation.name[OSW_NAME_LENGTH] = '\0';
-    t.state = OSW_TASK_DORMANT;
-    t.argument = nullptr;
-    t.flags = 0;
-    t.wake = wake;
-    copyName(t.name, create->name);
-    if (outId != nullptr) {
-        *outId = id;
-    }
-    return OSW_OK;
+        t.created = true;
+        t.terminateRequest = false;
+        t.creation = *create;
+        t.creation.name[OSW_NAME_LENGTH] = '\0';
+        t.state = OSW_TASK_DORMANT;
+        t.argument = nullptr;
+        t.flags = 0;
+        t.wake = wake;
+        copyName(t.name, create->name);
+        return OSW_OK;
+    });
 }
 }  // namespace
 
-uint32_t oswrap_CreTsk(OSW_ID id, const OSW_CTSK* create)
-{
-    if (id < 1 || id > kTaskCreMax || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createTsk(id, create, false, nullptr);
-}
+uint32_t oswrap_CreTsk(OSW_ID id, const OSW_CTSK* create) { return createTsk(false, id, nullptr, create); }
 
-uint32_t oswrap_AcreTsk(OSW_ID* id, const OSW_CTSK* create)
-{
-    if (id == nullptr || create == nullptr) {
-        return OSW_E_ID;
-    }
-    return createTsk(0, create, true, id);
-}
+uint32_t oswrap_AcreTsk(OSW_ID* id, const OSW_CTSK* create) { return createTsk(true, 0, id, create); }
 
 uint32_t oswrap_DelTsk(OSW_ID id)
 {
-    if (!taskId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.tsk[id].created) {
-        return OSW_E_STATE;
-    }
-    TskEntry& t = L.tsk[id];
-    if (t.state != OSW_TASK_DORMANT) {
-        return OSW_E_STATE;  // a running task is terminated first
-    }
-    reapThread(t);
-    t.created = false;
-    t.flags = 0;
-    t.wake.reset();
-    std::memset(t.name, 0, sizeof t.name);
-    return OSW_OK;
+    return withEntry(layer().tsk, kTaskIds, id, OSW_E_STATE, [](TskEntry& t, WriteLock&) {
+        if (t.state != OSW_TASK_DORMANT) {
+            return OSW_E_STATE;  // a running task is terminated first
+        }
+        reapThread(t);
+        t.created = false;
+        t.flags = 0;
+        t.wake.reset();
+        std::memset(t.name, 0, sizeof t.name);
+        return OSW_OK;
+    });
 }
 
 uint32_t oswrap_StaTsk(OSW_ID id, void* argument)
@@ -1011,36 +903,29 @@ uint32_t oswrap_StaTsk(OSW_ID id, void* argument)
 
 uint32_t oswrap_TerTsk(OSW_ID id)
 {
-    if (!taskId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.tsk[id].created) {
-        return OSW_E_NO_OBJECT;
-    }
-    TskEntry& t = L.tsk[id];
-    if (t.state == OSW_TASK_DORMANT || !t.hasThread) {
-        return OSW_E_STATE;
-    }
-    t.terminateRequest = true;
-    t.flags |= OSW_TERMINATE_REQUEST;
-    t.wake->wake();
-    OSW_TIMER_MS timer;
-    oswrap_svcInitTimerMs(&timer);
-    oswrap_svcStartOneshotTimerMs(&timer, kTerminateTimeoutMs);
-    for (;;) {
-        if (!L.tsk[id].terminateRequest) {
-            return OSW_OK;
+    return withEntry(layer().tsk, kTaskIds, id, OSW_E_NO_OBJECT, [](TskEntry& t, WriteLock& lk) {
+        if (t.state == OSW_TASK_DORMANT || !t.hasThread) {
+            return OSW_E_STATE;
         }
-        if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_TIME_UP) {
-            return OSW_E_TIMEOUT;
+        t.terminateRequest = true;
+        t.flags |= OSW_TERMINATE_REQUEST;
+        t.wake->wake();
+        OSW_TIMER_MS timer;
+        oswrap_svcInitTimerMs(&timer);
+        oswrap_svcStartOneshotTimerMs(&timer, kTerminateTimeoutMs);
+        for (;;) {
+            if (!t.terminateRequest) {
+                return OSW_OK;
+            }
+            if (oswrap_svcCheckOneshotTimerMs(&timer) == OSW_TIME_UP) {
+                return OSW_E_TIMEOUT;
+            }
+            lk.unlock();
+            sched_yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            lk.lock();
         }
-        lk.unlock();
-        sched_yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        lk.lock();
-    }
+    });
 }
 
 uint32_t oswrap_ExtTsk()
@@ -1154,22 +1039,15 @@ uint32_t oswrap_RotRdq() { return OSW_OK; }
 namespace {
 uint32_t changeTaskFlags(OSW_ID id, uint32_t bits, bool set)
 {
-    if (!taskId(id)) {
-        return OSW_E_ID;
-    }
-    Layer& L = layer();
-    WriteLock lk(L.lock);
-    if (!L.initialised || !L.tsk[id].created) {
-        return OSW_E_NO_OBJECT;
-    }
-    TskEntry& t = L.tsk[id];
-    const uint32_t before = t.flags;
-    t.flags = set ? (t.flags | bits) : (t.flags & bits);
-    if (!t.wake->wake()) {
-        t.flags = before;
-        return OSW_E_GENERAL;
-    }
-    return OSW_OK;
+    return withEntry(layer().tsk, kTaskIds, id, OSW_E_NO_OBJECT, [&](TskEntry& t, WriteLock&) {
+        const uint32_t before = t.flags;
+        t.flags = set ? (t.flags | bits) : (t.flags & bits);
+        if (!t.wake->wake()) {
+            t.flags = before;
+            return OSW_E_GENERAL;
+        }
+        return OSW_OK;
+    });
 }
 }  // namespace
 
@@ -1187,9 +1065,7 @@ uint32_t oswrap_VtwaiTfl(uint32_t* pattern, uint32_t waitPattern, uint32_t timeo
     if (!L.initialised) {
         return OSW_E_STATE;
     }
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(timeoutMs == OSW_WAIT_FOREVER ? 0 : timeoutMs);
-    for (;;) {
+    auto check = [&](Channel& wake) -> std::optional<uint32_t> {
         TskEntry* t = currentTask(L);
         if (t == nullptr) {
             return OSW_E_NO_OBJECT;
@@ -1200,19 +1076,10 @@ uint32_t oswrap_VtwaiTfl(uint32_t* pattern, uint32_t waitPattern, uint32_t timeo
             *pattern = flags & ~OSW_TERMINATE_REQUEST;
             return (flags & OSW_TERMINATE_REQUEST) != 0 ? OSW_E_TERMINATE : OSW_OK;
         }
-        const uint32_t left = remainingMs(deadline, timeoutMs);
-        if (left == 0) {
-            return OSW_E_TIMEOUT;
-        }
-        Channel channel = t->wake;
-        const int r = waitReleased(lk, channel, left);
-        if (r < 0) {
-            return OSW_E_SYSTEM;
-        }
-        if (r > 0) {
-            channel->consume();
-        }
-    }
+        wake = t->wake;
+        return std::nullopt;
+    };
+    return waitLoop(lk, timeoutMs, check, always);
 }
 
 // ---- clock and timers --------------------------------------------------------------------
