@@ -1,5 +1,5 @@
 #pragma once
-// Decoding steps shared by the one-character value classes.
+// Decoding and encoding steps shared by the one-character value classes.
 #include <cstdint>
 
 namespace RLIB {
@@ -114,6 +114,144 @@ inline unsigned int encodeUtf8(uint32_t cp, unsigned char out[4])
     out[2] = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
     out[3] = static_cast<unsigned char>(0x80 | (cp & 0x3F));
     return 4;
+}
+
+inline uint32_t combine(unsigned int high, unsigned int low) { return 0x10000 + (high & 0x3FF) * 1024 + (low & 0x3FF); }
+
+// One character of a value class as UTF-16: a unit below 0x10000, a surrogate pair above.
+inline unsigned int putUtf16(uint32_t value, unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian)
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    const unsigned int need = value < 0x10000 ? 2 : 4;
+    if (size < need) {
+        setUsed(used, 0);
+        return kTooSmall;
+    }
+    if (need == 2) {
+        writeUnit(p, value, bigEndian);
+    } else {
+        const uint32_t v = value - 0x10000;
+        writeUnit(p, 0xD800 + (v >> 10), bigEndian);
+        writeUnit(p + 2, 0xDC00 + (v & 0x3FF), bigEndian);
+    }
+    setUsed(used, need);
+    return kOk;
+}
+
+// One character of a value class as UTF-8.
+inline unsigned int putUtf8(uint32_t value, unsigned char* p, unsigned int size, unsigned int* used)
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    unsigned char bytes[4];
+    const unsigned int need = encodeUtf8(value, bytes);
+    if (size < need) {
+        setUsed(used, 0);
+        return kTooSmall;
+    }
+    for (unsigned int i = 0; i < need; ++i) {
+        p[i] = bytes[i];
+    }
+    setUsed(used, need);
+    return kOk;
+}
+
+// One UTF-16 unit or surrogate pair. On success *cp holds the code point; the second unit of
+// a pair is taken as the low half without a check.
+inline unsigned int decodeUtf16(const unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian,
+                                uint32_t* cp)
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    if (size < 2) {
+        setUsed(used, 0);
+        return kTooShort;
+    }
+    const unsigned int unit = readUnit(p, bigEndian);
+    if (!isSurrogateUnit(unit)) {
+        *cp = unit;
+        setUsed(used, 2);
+        return kOk;
+    }
+    if (isLow(unit)) {
+        setUsed(used, 1);
+        return kMalformed;
+    }
+    if (size < 4) {
+        setUsed(used, 0);
+        return kTooShort;
+    }
+    *cp = combine(unit, readUnit(p + 2, bigEndian));
+    setUsed(used, 4);
+    return kOk;
+}
+
+// Reading steps of the value classes (C is RChar or RUnicode): a value it cannot hold is set
+// as its replacement by C::set, with the remark C::set gives.
+
+template <typename C>
+unsigned int readWidePair(C& c, wchar_t high, wchar_t low, unsigned int* used)
+{
+    const auto h = static_cast<unsigned int>(high);
+    const auto l = static_cast<unsigned int>(low);
+    if (h <= 0xFFFF && l <= 0xFFFF && isHigh(h) && isLow(l)) {
+        c.set(combine(h, l));
+        setUsed(used, 2);
+        return kPairConsumed;
+    }
+    setUsed(used, 1);
+    return c.fromWChar(high);
+}
+
+template <typename C>
+unsigned int readUtf8(C& c, const unsigned char* p, unsigned int size, unsigned int* used)
+{
+    if (p == nullptr) {
+        setUsed(used, 0);
+        return kNullBuffer;
+    }
+    c.set(C::kReplacement);
+    uint32_t cp = 0;
+    const unsigned int r = decodeUtf8(p, size, used, &cp);
+    return r == kOk ? c.set(cp) : r;
+}
+
+template <typename C>
+unsigned int readUtf16(C& c, const unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian)
+{
+    uint32_t cp = 0;
+    const unsigned int r = decodeUtf16(p, size, used, bigEndian, &cp);
+    if (r == kMalformed) {
+        c.set(C::kReplacement);
+    }
+    return r == kOk ? c.set(cp) : r;
+}
+
+// A character value narrowed to one byte when it lies below limit, else the replacement.
+inline unsigned int narrowTo(uint32_t value, uint32_t limit, char& out, char replacement)
+{
+    if (value < limit) {
+        out = static_cast<char>(static_cast<unsigned char>(value));
+        return kOk;
+    }
+    out = replacement;
+    return kNotAscii;
+}
+
+// A character value as a wide-character pair: the value in high, low left 0.
+inline unsigned int putWideUnits(uint32_t value, wchar_t& high, wchar_t& low, unsigned int* used)
+{
+    high = static_cast<wchar_t>(value);
+    low = 0;
+    setUsed(used, 1);
+    return kOk;
 }
 
 }  // namespace CharCodeDetail

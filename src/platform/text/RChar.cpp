@@ -34,14 +34,7 @@ unsigned int RChar::fromWChar(wchar_t c) { return set(static_cast<unsigned int>(
 
 unsigned int RChar::fromWChar(wchar_t high, wchar_t low, unsigned int* used)
 {
-    if (isHigh(static_cast<unsigned int>(high)) && isLow(static_cast<unsigned int>(low)) &&
-        static_cast<unsigned int>(high) <= 0xFFFF && static_cast<unsigned int>(low) <= 0xFFFF) {
-        m_value = kReplacement;
-        setUsed(used, 2);
-        return kPairConsumed;
-    }
-    setUsed(used, 1);
-    return fromWChar(high);
+    return readWidePair(*this, high, low, used);
 }
 
 unsigned int RChar::set(unsigned int c)
@@ -54,50 +47,12 @@ unsigned int RChar::fromMBCS(const unsigned char*, unsigned int) { return kNotSu
 
 unsigned int RChar::fromUTF8(const unsigned char* p, unsigned int size, unsigned int* used)
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    m_value = kReplacement;
-    uint32_t cp = 0;
-    const unsigned int r = decodeUtf8(p, size, used, &cp);
-    if (r != kOk) {
-        return r;
-    }
-    if (cp > 0xFF) {
-        return kReplaced;
-    }
-    m_value = static_cast<unsigned char>(cp);
-    return kOk;
+    return readUtf8(*this, p, size, used);
 }
 
 unsigned int RChar::fromUTF16(const unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian)
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    if (size < 2) {
-        setUsed(used, 0);
-        return kTooShort;
-    }
-    const unsigned int unit = readUnit(p, bigEndian);
-    if (!isSurrogateUnit(unit)) {
-        setUsed(used, 2);
-        return set(unit);
-    }
-    if (isLow(unit)) {
-        m_value = kReplacement;
-        setUsed(used, 1);
-        return kMalformed;
-    }
-    if (size < 4) {
-        setUsed(used, 0);
-        return kTooShort;
-    }
-    m_value = kReplacement;
-    setUsed(used, 4);
-    return kReplaced;
+    return readUtf16(*this, p, size, used, bigEndian);
 }
 
 unsigned int RChar::fromUTF16BE(const unsigned char* p, unsigned int size, unsigned int* used)
@@ -147,21 +102,9 @@ RChar RChar::getLowerChar() const
     return c;
 }
 
-unsigned int RChar::toAscii(char& out, char replacement) const
-{
-    if (m_value < 0x80) {
-        out = static_cast<char>(m_value);
-        return kOk;
-    }
-    out = replacement;
-    return kNotAscii;
-}
+unsigned int RChar::toAscii(char& out, char replacement) const { return narrowTo(m_value, 0x80, out, replacement); }
 
-unsigned int RChar::toLatin1(char& out, char) const
-{
-    out = static_cast<char>(m_value);
-    return kOk;
-}
+unsigned int RChar::toLatin1(char& out, char replacement) const { return narrowTo(m_value, 0x100, out, replacement); }
 
 unsigned int RChar::toMBCS(unsigned char*, unsigned int, unsigned int* used) const
 {
@@ -177,46 +120,17 @@ unsigned int RChar::toWChar(wchar_t& out) const
 
 unsigned int RChar::toWChar(wchar_t& high, wchar_t& low, unsigned int* used) const
 {
-    high = static_cast<wchar_t>(m_value);
-    low = 0;
-    setUsed(used, 1);
-    return kOk;
+    return putWideUnits(m_value, high, low, used);
 }
 
 unsigned int RChar::toUTF8(unsigned char* p, unsigned int size, unsigned int* used) const
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    const unsigned int need = m_value < 0x80 ? 1 : 2;
-    if (size < need) {
-        setUsed(used, 0);
-        return kTooSmall;
-    }
-    if (need == 1) {
-        p[0] = m_value;
-    } else {
-        p[0] = static_cast<unsigned char>(0xC0 | m_value >> 6);
-        p[1] = static_cast<unsigned char>(0x80 | (m_value & 0x3F));
-    }
-    setUsed(used, need);
-    return kOk;
+    return putUtf8(m_value, p, size, used);
 }
 
 unsigned int RChar::toUTF16(unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian) const
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    if (size < 2) {
-        setUsed(used, 0);
-        return kTooSmall;
-    }
-    writeUnit(p, m_value, bigEndian);
-    setUsed(used, 2);
-    return kOk;
+    return putUtf16(m_value, p, size, used, bigEndian);
 }
 
 unsigned int RChar::toUTF16BE(unsigned char* p, unsigned int size, unsigned int* used) const

@@ -9,7 +9,6 @@ using namespace CharCodeDetail;
 
 namespace {
 inline bool isHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-inline uint32_t combine(unsigned int high, unsigned int low) { return 0x10000 + (high & 0x3FF) * 1024 + (low & 0x3FF); }
 // Only the ASCII range is classified; anything above it is in no class.
 inline int asciiOrNone(uint32_t v) { return v < 0x80 ? static_cast<int>(v) : -1; }
 }  // namespace
@@ -36,15 +35,7 @@ unsigned int RUnicode::fromWChar(wchar_t c) { return set(static_cast<unsigned in
 
 unsigned int RUnicode::fromWChar(wchar_t high, wchar_t low, unsigned int* used)
 {
-    const auto h = static_cast<unsigned int>(high);
-    const auto l = static_cast<unsigned int>(low);
-    if (h <= 0xFFFF && l <= 0xFFFF && isHigh(h) && isLow(l)) {
-        m_value = combine(h, l);
-        setUsed(used, 2);
-        return kPairConsumed;
-    }
-    setUsed(used, 1);
-    return fromWChar(high);
+    return readWidePair(*this, high, low, used);
 }
 
 unsigned int RUnicode::set(unsigned int c)
@@ -57,52 +48,12 @@ unsigned int RUnicode::fromMBCS(const unsigned char*, unsigned int) { return kNo
 
 unsigned int RUnicode::fromUTF8(const unsigned char* p, unsigned int size, unsigned int* used)
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    m_value = kReplacement;
-    uint32_t cp = 0;
-    const unsigned int r = decodeUtf8(p, size, used, &cp);
-    if (r != kOk) {
-        return r;
-    }
-    if (cp >= kLimit) {
-        return kReplaced;
-    }
-    m_value = cp;
-    return kOk;
+    return readUtf8(*this, p, size, used);
 }
 
 unsigned int RUnicode::fromUTF16(const unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian)
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    if (size < 2) {
-        setUsed(used, 0);
-        return kTooShort;
-    }
-    const unsigned int unit = readUnit(p, bigEndian);
-    if (!isSurrogateUnit(unit)) {
-        m_value = unit;
-        setUsed(used, 2);
-        return kOk;
-    }
-    if (isLow(unit)) {
-        m_value = kReplacement;
-        setUsed(used, 1);
-        return kMalformed;
-    }
-    if (size < 4) {
-        setUsed(used, 0);
-        return kTooShort;
-    }
-    // The second unit is taken as the low half without a check, as the format is read here.
-    m_value = combine(unit, readUnit(p + 2, bigEndian));
-    setUsed(used, 4);
-    return kOk;
+    return readUtf16(*this, p, size, used, bigEndian);
 }
 
 unsigned int RUnicode::fromUTF16BE(const unsigned char* p, unsigned int size, unsigned int* used)
@@ -156,25 +107,9 @@ RUnicode RUnicode::getLowerChar() const
     return c;
 }
 
-unsigned int RUnicode::toAscii(char& out, char replacement) const
-{
-    if (m_value < 0x80) {
-        out = static_cast<char>(m_value);
-        return kOk;
-    }
-    out = replacement;
-    return kNotAscii;
-}
+unsigned int RUnicode::toAscii(char& out, char replacement) const { return narrowTo(m_value, 0x80, out, replacement); }
 
-unsigned int RUnicode::toLatin1(char& out, char replacement) const
-{
-    if (m_value < 0x100) {
-        out = static_cast<char>(static_cast<unsigned char>(m_value));
-        return kOk;
-    }
-    out = replacement;
-    return kNotAscii;
-}
+unsigned int RUnicode::toLatin1(char& out, char replacement) const { return narrowTo(m_value, 0x100, out, replacement); }
 
 unsigned int RUnicode::toMBCS(unsigned char*, unsigned int, unsigned int* used) const
 {
@@ -190,51 +125,17 @@ unsigned int RUnicode::toWChar(wchar_t& out) const
 
 unsigned int RUnicode::toWChar(wchar_t& high, wchar_t& low, unsigned int* used) const
 {
-    high = static_cast<wchar_t>(m_value);
-    low = 0;
-    setUsed(used, 1);
-    return kOk;
+    return putWideUnits(m_value, high, low, used);
 }
 
 unsigned int RUnicode::toUTF8(unsigned char* p, unsigned int size, unsigned int* used) const
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    unsigned char bytes[4];
-    const unsigned int need = encodeUtf8(m_value, bytes);
-    if (size < need) {
-        setUsed(used, 0);
-        return kTooSmall;
-    }
-    for (unsigned int i = 0; i < need; ++i) {
-        p[i] = bytes[i];
-    }
-    setUsed(used, need);
-    return kOk;
+    return putUtf8(m_value, p, size, used);
 }
 
 unsigned int RUnicode::toUTF16(unsigned char* p, unsigned int size, unsigned int* used, bool bigEndian) const
 {
-    if (p == nullptr) {
-        setUsed(used, 0);
-        return kNullBuffer;
-    }
-    const unsigned int need = m_value < 0x10000 ? 2 : 4;
-    if (size < need) {
-        setUsed(used, 0);
-        return kTooSmall;
-    }
-    if (need == 2) {
-        writeUnit(p, m_value, bigEndian);
-    } else {
-        const uint32_t v = m_value - 0x10000;
-        writeUnit(p, 0xD800 + (v >> 10), bigEndian);
-        writeUnit(p + 2, 0xDC00 + (v & 0x3FF), bigEndian);
-    }
-    setUsed(used, need);
-    return kOk;
+    return putUtf16(m_value, p, size, used, bigEndian);
 }
 
 unsigned int RUnicode::toUTF16BE(unsigned char* p, unsigned int size, unsigned int* used) const
