@@ -304,6 +304,35 @@ uint32_t nextWalkEntry(FSW_DIR_HANDLE dir, char** name, int sizeLine, const char
     return FSW_OK;
 }
 
+// Walks the entries of an open directory other than "." and "..": visit(name, walk) handles
+// one and may set walk. Stops at the end, at a failed read (its code becomes walk) or once
+// walk holds a failure. The log lines and messages name the caller. Returns walk.
+template <typename Visit>
+uint32_t walkEntries(FSW_DIR_HANDLE dir, int sizeLine, const char* sizeMsg, int bufLine, const char* bufMsg,
+                     Visit visit)
+{
+    uint32_t walk = FSW_OK;
+    for (;;) {
+        char* name = nullptr;
+        uint32_t r = nextWalkEntry(dir, &name, sizeLine, sizeMsg, bufLine, bufMsg);
+        if (r == FSW_E_NOT_FOUND) {
+            break;
+        }
+        if (r != FSW_OK) {
+            walk = r;
+            break;
+        }
+        if (!isDotEntry(name)) {
+            visit(name, walk);
+        }
+        std::free(name);
+        if (isFailure(walk)) {
+            break;
+        }
+    }
+    return walk;
+}
+
 uint32_t copyDirTree(const char* source, const char* destination)
 {
     if (fsw_makeDir(destination) != FSW_OK) {
@@ -313,41 +342,25 @@ uint32_t copyDirTree(const char* source, const char* destination)
     if (fsw_openDir(&dir, source) != FSW_OK) {
         return FSW_E_NOT_FOUND;
     }
-    uint32_t walk = FSW_OK;
-    for (;;) {
-        char* name = nullptr;
-        uint32_t r = nextWalkEntry(dir, &name, kLineCopyDirEntrySize,
-                                   "[E] fsw_copyDir - cannot get a directory entry size!\n",
-                                   kLineCopyDirBuffer, "[E] fsw_copyDir - cannot allocate buffer memory!\n");
-        if (r == FSW_E_NOT_FOUND) {
-            break;
-        }
-        if (r != FSW_OK) {
-            walk = r;
-            break;
-        }
-        if (!isDotEntry(name)) {
+    const uint32_t walk = walkEntries(
+        dir, kLineCopyDirEntrySize, "[E] fsw_copyDir - cannot get a directory entry size!\n", kLineCopyDirBuffer,
+        "[E] fsw_copyDir - cannot allocate buffer memory!\n", [&](const char* name, uint32_t& status) {
             std::string from = joinPath(source, name);
             std::string to = joinPath(destination, name);
             struct stat st;
             // lstat: a link is copied as a link, never followed (it may point at an
             // ancestor and make the copy endless).
             if (lstat(from.c_str(), &st) != 0) {
-                walk = failCode(errno);
+                status = failCode(errno);
             } else if (S_ISLNK(st.st_mode)) {
-                walk = copyLink(from.c_str(), to.c_str());
+                status = copyLink(from.c_str(), to.c_str());
             } else if (S_ISDIR(st.st_mode)) {
-                walk = copyDirTree(from.c_str(), to.c_str());
+                status = copyDirTree(from.c_str(), to.c_str());
             } else if (S_ISREG(st.st_mode)) {
-                walk = fsw_copy(from.c_str(), to.c_str());
+                status = fsw_copy(from.c_str(), to.c_str());
             }
             // Devices, pipes and sockets are skipped: reading a pipe could block for ever.
-        }
-        std::free(name);
-        if (isFailure(walk)) {
-            break;
-        }
-    }
+        });
     uint32_t closed = fsw_closeDir(dir);
     return (isFailure(closed) || isFailure(walk)) ? FSW_E_DIR_OP : FSW_OK;
 }
@@ -358,43 +371,41 @@ uint32_t removeTree(const char* path)
     if (openDirNoFollow(&dir, path) != FSW_OK) {
         return FSW_E_NOT_FOUND;
     }
-    uint32_t walk = FSW_OK;
-    for (;;) {
-        char* name = nullptr;
-        uint32_t r = nextWalkEntry(dir, &name, kLineRemoveDirEntrySize,
-                                   "[E] fsw_removeDir - cannot get a directory entry size!\n",
-                                   kLineRemoveDirBuffer, "[E] fsw_removeDir - cannot allocate buffer memory!\n");
-        if (r == FSW_E_NOT_FOUND) {
-            break;
-        }
-        if (r != FSW_OK) {
-            walk = r;
-            break;
-        }
-        if (!isDotEntry(name)) {
+    const uint32_t walk = walkEntries(
+        dir, kLineRemoveDirEntrySize, "[E] fsw_removeDir - cannot get a directory entry size!\n",
+        kLineRemoveDirBuffer, "[E] fsw_removeDir - cannot allocate buffer memory!\n",
+        [&](const char* name, uint32_t& status) {
             std::string child = joinPath(path, name);
             struct stat st;
             // lstat: a symlink to a directory is removed as a link; its target, which may lie
             // outside the tree, is never entered.
             if (lstat(child.c_str(), &st) != 0) {
-                walk = failCode(errno);
+                status = failCode(errno);
             } else if (S_ISDIR(st.st_mode)) {
-                walk = fsw_removeDir(child.c_str(), 1);
+                status = fsw_removeDir(child.c_str(), 1);
             } else {
-                walk = fsw_removeFile(child.c_str());
+                status = fsw_removeFile(child.c_str());
             }
-        }
-        std::free(name);
-        if (isFailure(walk)) {
-            break;
-        }
-    }
+        });
     uint32_t closed = fsw_closeDir(dir);
     uint32_t removed = FSW_OK;
     if (!isFailure(walk)) {
         removed = rmdir(path) == 0 ? FSW_OK : failCode(errno);
     }
     return (isFailure(closed) || isFailure(walk) || isFailure(removed)) ? FSW_E_DIR_OP : FSW_OK;
+}
+
+// The next name of a directory stream into name (cut to nameSize); false at the end or on a
+// failed read, with name left empty.
+bool readNextName(DIR* d, char* name, uint32_t nameSize)
+{
+    struct dirent* e = readdir(d);
+    if (e == nullptr) {
+        name[0] = '\0';
+        return false;
+    }
+    copyName(name, nameSize, e->d_name);
+    return true;
 }
 
 }  // namespace
@@ -983,12 +994,8 @@ uint32_t fsw_readDir(FSW_DIR_HANDLE dir, char* name, uint32_t nameSize, void* ho
     callPre(FSW_HOOK_READDIR, &flag, dir, name, nameSize, hookArg);
     uint32_t result = FSW_OK;
     errno = 0;
-    struct dirent* e = readdir(dir->dir);
-    if (e == nullptr) {
-        name[0] = '\0';
+    if (!readNextName(dir->dir, name, nameSize)) {
         result = errno != 0 ? failCode(errno) : FSW_E_NOT_FOUND;
-    } else {
-        copyName(name, nameSize, e->d_name);
     }
     callPost(FSW_HOOK_READDIR, flag, dir, name, nameSize);
     return result;
@@ -1019,16 +1026,11 @@ uint32_t fsw_findFirst(FSW_FIND_HANDLE* search, char* name, uint32_t nameSize, c
     DIR* d = opendir(path);
     if (d == nullptr) {
         result = FSW_E_GENERAL;
+    } else if (!readNextName(d, name, nameSize)) {
+        closedir(d);
+        result = FSW_E_GENERAL;
     } else {
-        struct dirent* e = readdir(d);
-        if (e == nullptr) {
-            closedir(d);
-            name[0] = '\0';
-            result = FSW_E_GENERAL;
-        } else {
-            copyName(name, nameSize, e->d_name);
-            *search = d;
-        }
+        *search = d;
     }
     callPost(FSW_HOOK_FINDFIRST, flag, search, name, nameSize, path);
     return result;
@@ -1041,14 +1043,7 @@ uint32_t fsw_findNext(FSW_FIND_HANDLE* search, char* name, uint32_t nameSize)
     }
     uint32_t flag;
     callPre(FSW_HOOK_FINDNEXT, &flag, search, name, nameSize);
-    struct dirent* e = readdir(static_cast<DIR*>(*search));
-    uint32_t result = FSW_OK;
-    if (e == nullptr) {
-        name[0] = '\0';
-        result = FSW_E_GENERAL;
-    } else {
-        copyName(name, nameSize, e->d_name);
-    }
+    uint32_t result = readNextName(static_cast<DIR*>(*search), name, nameSize) ? FSW_OK : FSW_E_GENERAL;
     callPost(FSW_HOOK_FINDNEXT, flag, search, name, nameSize);
     return result;
 }
