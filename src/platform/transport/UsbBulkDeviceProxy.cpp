@@ -1,8 +1,7 @@
 #include "platform/transport/UsbBulkDeviceProxy.h"
 
+#include "platform/transport/ProxyObservers.h"
 #include "platform/transport/UsbBulkProxy.h"
-
-#include <algorithm>
 
 namespace USBBULK {
 
@@ -133,26 +132,13 @@ IUsbBulkDev* UsbBulkDeviceProxy::getIUsbBulkDev()
 int32_t UsbBulkDeviceProxy::registerObserver(IUsbBulkDeviceProxyObserver* observer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!observer || !m_opened) {
-        return kResultFailed;
-    }
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
-        m_observers.push_back(observer);
-    }
-    return 0;
+    return addProxyObserver(m_observers, observer, m_opened);
 }
 
 int32_t UsbBulkDeviceProxy::unregisterObserver(IUsbBulkDeviceProxyObserver* observer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!observer || !m_opened) {
-        return kResultFailed;
-    }
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it != m_observers.end()) {
-        m_observers.erase(it);
-    }
-    return 0;
+    return removeProxyObserver(m_observers, observer, m_opened);
 }
 
 int32_t UsbBulkDeviceProxy::QueryInterface(R_GUID, void** result)

@@ -1,8 +1,7 @@
 #include "platform/transport/UsbBulkPortProxy.h"
 
+#include "platform/transport/ProxyObservers.h"
 #include "platform/transport/UsbBulkProxy.h"
-
-#include <algorithm>
 
 namespace USBBULK {
 
@@ -93,26 +92,13 @@ int32_t UsbBulkPortProxy::send(uint8_t* data, uint32_t length, uint64_t context)
 int32_t UsbBulkPortProxy::registerObserver(IUsbBulkPortProxyObserver* observer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!observer || !m_opened) {
-        return kResultFailed;
-    }
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
-        m_observers.push_back(observer);
-    }
-    return 0;
+    return addProxyObserver(m_observers, observer, m_opened);
 }
 
 int32_t UsbBulkPortProxy::unregisterObserver(IUsbBulkPortProxyObserver* observer)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!observer || !m_opened) {
-        return kResultFailed;
-    }
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it != m_observers.end()) {
-        m_observers.erase(it);
-    }
-    return 0;
+    return removeProxyObserver(m_observers, observer, m_opened);
 }
 
 int32_t UsbBulkPortProxy::QueryInterface(R_GUID, void** result)

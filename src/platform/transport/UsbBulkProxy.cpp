@@ -1,10 +1,10 @@
 #include "platform/transport/UsbBulkProxy.h"
 
 #include "platform/transport/PlugInServices.h"
+#include "platform/transport/ProxyObservers.h"
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -169,26 +169,13 @@ PlugInRef UsbBulkProxy::getPlugIn()
 int32_t UsbBulkProxy::registerObserver(IUsbBulkProxyObserver* observer)
 {
     std::lock_guard<std::mutex> state(m_stateLock);
-    if (!observer || !m_initialized) {
-        return kResultFailed;
-    }
-    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end()) {
-        m_observers.push_back(observer);
-    }
-    return 0;
+    return addProxyObserver(m_observers, observer, m_initialized);
 }
 
 int32_t UsbBulkProxy::unregisterObserver(IUsbBulkProxyObserver* observer)
 {
     std::lock_guard<std::mutex> state(m_stateLock);
-    if (!observer || !m_initialized) {
-        return kResultFailed;
-    }
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it != m_observers.end()) {
-        m_observers.erase(it);
-    }
-    return 0;
+    return removeProxyObserver(m_observers, observer, m_initialized);
 }
 
 int32_t UsbBulkProxy::QueryInterface(R_GUID, void** result)
