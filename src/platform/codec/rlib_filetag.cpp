@@ -120,12 +120,13 @@ unsigned int rlib_fileTagFind(void** data, const void* start, const void* end, c
     return kOutOfArea;
 }
 
-unsigned int rlib_fileTagWriteData(void* start, const void* end, const char* name, uint32_t index,
-                                   const void* source, uint32_t length)
+namespace {
+// Finds the tag and hands copy(data, n) the part of its data that element `index` (or the
+// whole data) and `length` bytes both cover, when that part is not empty.
+template <typename Copy>
+unsigned int withTagData(const void* start, const void* end, const char* name, uint32_t index, uint32_t length,
+                         Copy copy)
 {
-    if (source == nullptr) {
-        return kInvalid;
-    }
     void* data = nullptr;
     rlib_fileTag_t tag;
     const unsigned int r = rlib_fileTagFind(&data, start, end, name, &tag);
@@ -137,9 +138,20 @@ unsigned int rlib_fileTagWriteData(void* start, const void* end, const char* nam
     dataRange(tag, index, &offset, &size);
     const uint64_t n = size < length ? size : length;
     if (n != 0) {
-        std::memcpy(static_cast<unsigned char*>(data) + offset, source, static_cast<size_t>(n));
+        copy(static_cast<unsigned char*>(data) + offset, static_cast<size_t>(n));
     }
     return r;
+}
+}  // namespace
+
+unsigned int rlib_fileTagWriteData(void* start, const void* end, const char* name, uint32_t index,
+                                   const void* source, uint32_t length)
+{
+    if (source == nullptr) {
+        return kInvalid;
+    }
+    return withTagData(start, end, name, index, length,
+                       [&](unsigned char* data, size_t n) { std::memcpy(data, source, n); });
 }
 
 unsigned int rlib_fileTagFindData(const void* start, const void* end, const char* name, uint32_t index,
@@ -148,18 +160,6 @@ unsigned int rlib_fileTagFindData(const void* start, const void* end, const char
     if (destination == nullptr) {
         return kInvalid;
     }
-    void* data = nullptr;
-    rlib_fileTag_t tag;
-    const unsigned int r = rlib_fileTagFind(&data, start, end, name, &tag);
-    if (r != 0) {
-        return r;
-    }
-    uint64_t offset = 0;
-    uint64_t size = 0;
-    dataRange(tag, index, &offset, &size);
-    const uint64_t n = size < length ? size : length;
-    if (n != 0) {
-        std::memcpy(destination, static_cast<const unsigned char*>(data) + offset, static_cast<size_t>(n));
-    }
-    return r;
+    return withTagData(start, end, name, index, length,
+                       [&](const unsigned char* data, size_t n) { std::memcpy(destination, data, n); });
 }

@@ -159,15 +159,22 @@ unsigned int format(C* buffer, unsigned int size, unsigned int* written, const C
     return 0;
 }
 
-}  // namespace
-
-unsigned int rlib_vsnprintf(char* buffer, unsigned int size, unsigned int* written, const char* fmt, va_list args)
+// The formatting of the va_list functions: they leave the caller's list as it was.
+template <typename C>
+unsigned int formatCopy(C* buffer, unsigned int size, unsigned int* written, const C* fmt, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
     unsigned int r = format(buffer, size, written, fmt, copy);
     va_end(copy);
     return r;
+}
+
+}  // namespace
+
+unsigned int rlib_vsnprintf(char* buffer, unsigned int size, unsigned int* written, const char* fmt, va_list args)
+{
+    return formatCopy(buffer, size, written, fmt, args);
 }
 
 unsigned int rlib_snprintf(char* buffer, unsigned int size, unsigned int* written, const char* fmt, ...)
@@ -182,11 +189,7 @@ unsigned int rlib_snprintf(char* buffer, unsigned int size, unsigned int* writte
 unsigned int rlib_wvsnprintf(wchar_t* buffer, unsigned int size, unsigned int* written, const wchar_t* fmt,
                              va_list args)
 {
-    va_list copy;
-    va_copy(copy, args);
-    unsigned int r = format(buffer, size, written, fmt, copy);
-    va_end(copy);
-    return r;
+    return formatCopy(buffer, size, written, fmt, args);
 }
 
 unsigned int rlib_wsnprintf(wchar_t* buffer, unsigned int size, unsigned int* written, const wchar_t* fmt, ...)
