@@ -88,17 +88,13 @@ uint32_t RVariant::toUInt32(bool* ok) const
 
 float RVariant::toFloat(bool* ok) const
 {
-    setFlag(ok, m_Type == SINT || m_Type == UINT || m_Type == FLOAT);
-    switch (m_Type) {
-    case SINT:
-        return static_cast<float>(m_Value.m_Int);
-    case UINT:
-        return static_cast<float>(m_Value.m_UInt);
-    case FLOAT:
-        return m_Value.m_Float;
-    default:
-        return 0.0f;
+    if (m_Type == FLOAT) {
+        setFlag(ok, true);
+        return m_Value.m_Float;  // as stored, any NaN bits included
     }
+    // A 32-bit integer is exact as a double, so narrowing that rounds once, as a direct
+    // conversion would.
+    return static_cast<float>(toDouble(ok));
 }
 
 double RVariant::toDouble(bool* ok) const

@@ -65,21 +65,36 @@ NumberStart scanNumberStart(const char* s, int base, unsigned maxLen)
 
 bool validBase(int base) { return base == 0 || (base >= 2 && base <= 36); }
 
-} // namespace
-
-uint32_t rlib_strntol(int* out, const char* s, const char** end, int base, unsigned maxLen)
+// The frame of rlib_strntol and rlib_strntoul: scans blanks, sign and prefix into st, hands
+// each digit to take(d) and stores in *end where reading stopped. False for bad arguments.
+template <typename Take>
+bool readDigits(const char* s, const char** end, int base, unsigned maxLen, NumberStart& st, Take take)
 {
-    if (out == nullptr || s == nullptr || !validBase(base)) {
-        return RLIB_E_ARGUMENT;
+    if (s == nullptr || !validBase(base)) {
+        return false;
     }
-    NumberStart st = scanNumberStart(s, base, maxLen);
-    int64_t value = 0;
-    uint32_t result = RLIB_OK;
+    st = scanNumberStart(s, base, maxLen);
     for (; st.count < maxLen; ++st.pos, ++st.count) {
         const unsigned d = digitValue(s[st.pos]);
         if (d >= unsigned(st.base)) {
             break;
         }
+        take(d);
+    }
+    if (end != nullptr) {
+        *end = s + st.pos;
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t rlib_strntol(int* out, const char* s, const char** end, int base, unsigned maxLen)
+{
+    NumberStart st;
+    int64_t value = 0;
+    uint32_t result = RLIB_OK;
+    auto take = [&](unsigned d) {
         if (st.negative) {
             value = value * st.base - d;
             if (value < INT32_MIN) {
@@ -93,9 +108,9 @@ uint32_t rlib_strntol(int* out, const char* s, const char** end, int base, unsig
                 result = RLIB_E_RANGE;
             }
         }
-    }
-    if (end != nullptr) {
-        *end = s + st.pos;
+    };
+    if (out == nullptr || !readDigits(s, end, base, maxLen, st, take)) {
+        return RLIB_E_ARGUMENT;
     }
     *out = static_cast<int>(value);
     return result;
@@ -103,25 +118,18 @@ uint32_t rlib_strntol(int* out, const char* s, const char** end, int base, unsig
 
 uint32_t rlib_strntoul(unsigned* out, const char* s, const char** end, int base, unsigned maxLen)
 {
-    if (out == nullptr || s == nullptr || !validBase(base)) {
-        return RLIB_E_ARGUMENT;
-    }
-    NumberStart st = scanNumberStart(s, base, maxLen);
+    NumberStart st;
     uint64_t value = 0;
     uint32_t result = RLIB_OK;
-    for (; st.count < maxLen; ++st.pos, ++st.count) {
-        const unsigned d = digitValue(s[st.pos]);
-        if (d >= unsigned(st.base)) {
-            break;
-        }
+    auto take = [&](unsigned d) {
         value = value * unsigned(st.base) + d;
         if (value > UINT32_MAX) {
             value = UINT32_MAX;
             result = RLIB_E_RANGE;
         }
-    }
-    if (end != nullptr) {
-        *end = s + st.pos;
+    };
+    if (out == nullptr || !readDigits(s, end, base, maxLen, st, take)) {
+        return RLIB_E_ARGUMENT;
     }
     const uint32_t v = static_cast<uint32_t>(value);
     *out = st.negative ? 0u - v : v;
