@@ -1,0 +1,201 @@
+import QtQuick
+import Qt.labs.settings
+import Common
+import ruvaka.rqframework
+import TKController
+import TKController.Window
+import TKController.DetailMode
+import TKController.Icon
+
+// The screen the user works in: the bar on top, simple or detail mode below it, the
+// sound-pad screen sliding over both from the bottom-right corner.
+Item {
+    id: root
+
+    readonly property alias navigationBar: navigationBar
+    readonly property alias detailModeView: detailModeView
+    readonly property alias simpleModeView: simpleModeView
+    readonly property alias viewArea: viewArea
+    readonly property alias soundPadView: soundPadView
+    readonly property alias soundPadSwitch: soundPadSwitch
+    readonly property alias deviceConnectionAlert: deviceConnectionAlert
+    readonly property alias settings: settings
+
+    Settings {
+        id: settings
+        property bool skipDeviceConnectionAlert: false
+        property string soundSettingsMode: "detail"
+        Component.onCompleted: TKApplication.soundSettingsMode = soundSettingsMode
+    }
+
+    RQIndexParamHandler {
+        id: pairHandler
+        deviceID: TK46ConnectionWatcher.currentDeviceID
+        paramID: RQParamID.MIC1_PAIR
+    }
+
+    QtObject {
+        id: d
+        property string shownMode: "none"
+        property bool online: TK46ConnectionWatcher.online
+
+        function showMode(mode) {
+            var previous = shownMode
+            shownMode = mode
+            if (previous !== "none" && previous !== mode && (mode === "simple" || mode === "detail")) {
+                // Cover the switch with a picture of the view being left, fading away.
+                var leaving = previous === "simple" ? simpleModeView : detailModeView
+                leaving.grabToImage(function (result) {
+                    fadeImage.source = result.url
+                    fadeImage.opacity = 1
+                    fade.restart()
+                })
+            }
+            simpleModeView.visible = mode === "simple"
+            detailModeView.visible = mode === "detail"
+        }
+
+        onOnlineChanged: {
+            if (TKApplication.firmwareUpdating)
+                return
+            if (!online)
+                return
+            TKApplication.soundSettingsMode = "detail"
+            ControlsServices.textEditCanceled()
+            if (!settings.skipDeviceConnectionAlert) {
+                deviceConnectionAlert.dontShowAgainChecked = false
+                deviceConnectionAlert.launch().then(function () {
+                    settings.skipDeviceConnectionAlert = deviceConnectionAlert.dontShowAgainChecked
+                })
+            }
+        }
+    }
+
+    Connections {
+        target: TKApplication
+        function onSoundSettingsModeChanged() {
+            var mode = TKApplication.soundSettingsMode
+            if (mode === "simple")
+                pairHandler.setCurrent(0)
+            if (mode === "simple" || mode === "detail")
+                settings.soundSettingsMode = mode
+            d.showMode(mode)
+        }
+    }
+    Component.onCompleted: d.showMode(TKApplication.soundSettingsMode)
+
+    Item {
+        id: viewArea
+        objectName: "viewArea"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: navigationBar.bottom }
+
+        // Simple mode comes with its own screen; until then the area stays plain.
+        Rectangle {
+            id: simpleModeView
+            objectName: "simpleModeView"
+            anchors.fill: parent
+            color: "#ffffff"
+            visible: false
+        }
+        DetailModeMainView {
+            id: detailModeView
+            objectName: "detailModeView"
+            anchors.fill: parent
+            visible: false
+        }
+        Image {
+            id: fadeImage
+            anchors.fill: parent
+            visible: opacity > 0 && source != ""
+            opacity: 0
+            NumberAnimation on opacity {
+                id: fade
+                running: false
+                to: 0
+                duration: 200
+                onFinished: fadeImage.source = ""
+            }
+        }
+    }
+
+    NavigationBar {
+        id: navigationBar
+        objectName: "navigationBar"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        modeButtonVisible: !soundPadView.opened
+    }
+
+    // The menu opens from here once it exists.
+    Item {
+        objectName: "menuButton"
+        x: RQScreen.safeAreaLeftMargin
+        y: navigationBar.height - 44
+        width: 60
+        height: 44
+        opacity: menuMouse.pressed ? 0.3 : 1
+        MenuIcon {
+            anchors.centerIn: parent
+            width: 28
+            height: 30
+            lineColor: navigationBar.detailMode ? "#ffffff" : "#000000"
+            Behavior on lineColor { ColorAnimation { duration: 200 } }
+        }
+        MouseArea { id: menuMouse; anchors.fill: parent }
+    }
+
+    // The sound-pad screen slides in over both modes; its content comes with the sound pads.
+    Rectangle {
+        id: soundPadView
+        objectName: "soundPadView"
+        property bool opened: false
+        property real offsetX: viewArea.width
+        property real offsetY: viewArea.height
+        x: offsetX
+        y: navigationBar.height + offsetY
+        width: viewArea.width
+        height: viewArea.height
+        color: "#1c1e20"
+        visible: false
+        Behavior on offsetX { NumberAnimation { duration: 500; easing.type: Easing.OutQuint } }
+        Behavior on offsetY { NumberAnimation { duration: 500; easing.type: Easing.OutQuint } }
+        onOffsetXChanged: settle()
+        onOffsetYChanged: settle()
+
+        function open() {
+            visible = true
+            opened = true
+            offsetX = 0
+            offsetY = 0
+        }
+        function close() {
+            viewArea.visible = true
+            opened = false
+            offsetX = viewArea.width
+            offsetY = viewArea.height
+        }
+        function settle() {
+            if (offsetX >= viewArea.width && offsetY >= viewArea.height)
+                visible = false
+            if (offsetX === 0 && offsetY === 0)
+                viewArea.visible = false
+        }
+    }
+
+    SoundPadViewSwitchButton {
+        id: soundPadSwitch
+        objectName: "soundPadSwitch"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        width: 100
+        height: 100
+        padTextColor: d.shownMode === "simple" ? "#000000" : "#ffffff"
+        onBtnCheckedChanged: btnChecked ? soundPadView.open() : soundPadView.close()
+    }
+
+    AlertWindow {
+        id: deviceConnectionAlert
+        titleText: qsTr("device-connection-alert-title")
+        descriptionText: qsTr("device-connection-alert-desc")
+        dontShowAgainVisible: true
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls as QQC
+import Common
+import ruvaka.rqframework
+import TKController
+
+// The triangle in the window's bottom-right corner that slides the sound-pad screen in and
+// out: a square button turned by 45° about its bottom-left corner, so only the corner
+// triangle shows and takes input.
+Item {
+    id: root
+
+    property alias btnChecked: button.checked
+    property color padTextColor: "#ffffff"
+
+    implicitWidth: 100
+    implicitHeight: 100
+
+    readonly property var padColors: {
+        var c = TKControllerStyle.current.colors.padColors
+        return [c.purple, c.pink, c.orange, c.yellow, c.skyBlue, c.green]
+    }
+
+    Item {
+        id: rotated
+        // One edge along the item's diagonal, the body towards the corner (and beyond the
+        // window's edge).
+        x: root.width
+        y: 0
+        width: side
+        height: side
+        readonly property real side: root.width * Math.SQRT2
+        transformOrigin: Item.TopLeft
+        rotation: 45
+
+        Button {
+            id: button
+            objectName: "soundPadSwitch"
+            anchors.fill: parent
+            checkable: true
+            focusPolicy: Qt.NoFocus
+            Keys.onSpacePressed: (e) => e.accepted = true
+            onClicked: forceActiveFocus()
+            background: Rectangle {
+                color: "#363636"
+                antialiasing: true
+                Rectangle {
+                    anchors.fill: parent
+                    color: "#40000000"
+                    visible: button.down
+                }
+            }
+            contentItem: Item {}
+        }
+    }
+
+    // Labels and icons, upright in the visible triangle.
+    Item {
+        anchors.fill: parent
+        Grid {
+            objectName: "padColours"
+            columns: 3
+            spacing: 3
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            opacity: button.checked ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: 400 } }
+            Repeater {
+                model: 6
+                Rectangle {
+                    width: 7
+                    height: 7
+                    RQIndexParamHandler {
+                        id: padColour
+                        deviceID: TK46ConnectionWatcher.currentDeviceID
+                        paramID: RQParamID.SNDPD1_COLOR + index
+                    }
+                    color: root.padColors[Math.max(0, Math.min(5, padColour.current))] || "#808080"
+                }
+            }
+        }
+        Column {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            spacing: 3
+            opacity: button.checked ? 1 : 0
+            Behavior on opacity { NumberAnimation { duration: 400 } }
+            Repeater {
+                model: [0.3, 0.7, 0.45]
+                Item {
+                    width: 27
+                    height: 5
+                    Rectangle { width: parent.width; height: 1; anchors.verticalCenter: parent.verticalCenter; color: "#ffffff" }
+                    Rectangle { width: 5; height: 5; radius: 2.5; x: modelData * (parent.width - 5); color: "#ffffff" }
+                }
+            }
+        }
+    }
+}

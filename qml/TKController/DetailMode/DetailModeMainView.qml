@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Layouts
+import Common
+import ruvaka.rqframework
+import TKController
+
+// The whole signal flow at a glance: both microphone channels with their effect sends, the
+// stereo inputs, the streaming output and the monitor mix.
+Rectangle {
+    id: root
+
+    readonly property alias ch1: ch1
+    readonly property alias ch2: ch2
+    readonly property alias fx1: fx1
+    readonly property alias fx2: fx2
+    readonly property alias rightColumn: rightColumn
+
+    color: "#292d30"
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.topMargin: 11
+        anchors.leftMargin: 33
+        anchors.rightMargin: 30
+        anchors.bottomMargin: 11 + RQScreen.safeAreaBottomMargin
+        spacing: 0
+
+        // The channel columns give way (to 324.5 in the 1018-wide window) so that the right
+        // column keeps its 245.
+        ColumnLayout {
+            objectName: "ch1Column"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 340
+            spacing: 8
+            ChannelOverviewView {
+                id: ch1
+                objectName: "ch1Tile"
+                channel: 1
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            FXOverviewView {
+                id: fx1
+                objectName: "fx1Tile"
+                channel: 1
+                Layout.fillWidth: true
+            }
+        }
+        Item { Layout.preferredWidth: 35 }
+        ColumnLayout {
+            objectName: "ch2Column"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredWidth: 340
+            spacing: 8
+            ChannelOverviewView {
+                id: ch2
+                objectName: "ch2Tile"
+                channel: 2
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            FXOverviewView {
+                id: fx2
+                objectName: "fx2Tile"
+                channel: 2
+                Layout.fillWidth: true
+            }
+        }
+        Item { Layout.preferredWidth: 26 }
+        ColumnLayout {
+            id: rightColumn
+            objectName: "rightColumn"
+            Layout.alignment: Qt.AlignTop
+            Layout.minimumWidth: 245
+            Layout.preferredWidth: 245
+            Layout.fillHeight: true
+            Layout.bottomMargin: 40
+            spacing: 8
+            DuckerOverviewView {
+                channelType: DuckerOverviewView.ChannelType.CH34
+                Layout.fillWidth: true
+            }
+            DuckerOverviewView {
+                channelType: DuckerOverviewView.ChannelType.CH56
+                Layout.fillWidth: true
+            }
+            DuckerOverviewView {
+                channelType: DuckerOverviewView.ChannelType.CH78
+                Layout.fillWidth: true
+            }
+            StreamingOverviewView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+            MonitorOverviewView {
+                Layout.fillWidth: true
+                Layout.topMargin: -5
+            }
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 40
+                TKText {
+                    id: monitorOutLabel
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    state: String(TKText.AlertCheckboxTitle)
+                    text: "MONITOR\nOUT"
+                    lineHeight: 0.9
+                }
+                OverviewDropdown {
+                    anchors.left: monitorOutLabel.right
+                    anchors.leftMargin: 13
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    paramID: RQParamID.MONIOUT_SELECT
+                    model: ["MIX", "MONITOR 1", "MONITOR 2", "AUX", "STREAMING"]
+                    backgroundColor: root.color
+                }
+            }
+            Item { Layout.preferredHeight: 21 }
+        }
+    }
+}

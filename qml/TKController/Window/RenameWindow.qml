@@ -1,0 +1,6 @@
+import QtQuick
+
+TextEditWindow {
+    titleText: qsTr("Rename")
+    acceptText: qsTr("Rename")
+}

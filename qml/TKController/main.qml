@@ -1,0 +1,264 @@
+import QtQuick
+import QtQuick.Window
+import Qt.labs.settings
+import ruvaka.rqframework
+import Common
+import TKController
+import TKController.Shell
+import TKController.Loader
+import TKController.Window
+
+// The one window of the program: places itself, keeps the user's settings, runs the launch
+// sequence and asks before quitting.
+Window {
+    id: window
+
+    // The application's own services live in a module it registers at run time; looked up
+    // lazily so that the window also runs where they are absent (screen tests).
+    property QtObject appServices: null
+    property bool quitConfirmed: false
+    readonly property bool mainViewReady: mainViewLoader.status === Loader.Ready
+    readonly property alias settings: settings
+    readonly property alias mainViewLoader: mainViewLoader
+    readonly property alias eulaScreenLoader: eulaScreenLoader
+    readonly property alias launchScreenLoader: launchScreenLoader
+    readonly property alias closeConfirmWindow: closeConfirmWindow
+    readonly property alias languageSelector: languageSelector
+    // Where the screens come from; tests may point them elsewhere before start-up.
+    property url mainViewSource: "qrc:/TKController/AppMainView/AppMainView.qml"
+    property url eulaScreenSource: "qrc:/TKController/EULAScreen/EULAScreen.qml"
+    property bool autoStart: true
+    property string localeName: Qt.locale().name
+    property string privacyPolicyId: typeof PRIVACY_POLICY === "undefined" ? "" : PRIVACY_POLICY
+    property string eulaId: typeof EULA === "undefined" ? "" : EULA
+
+    signal launchSequenceFinished(string sequence)
+
+    width: 1018
+    height: 720
+    minimumWidth: 1018
+    minimumHeight: 720
+    maximumWidth: 1018
+    maximumHeight: 720
+    title: qsTr("TK46 Controller")
+    color: "#000000"
+    visible: false
+
+    Settings {
+        id: settings
+        property string language: "en_US"
+        property bool skipCloseConfirmOnOnline: false
+        property bool skipCloseConfirmOnOffline: false
+        property bool firstLaunch: true
+        property bool eulaAccepted: false
+        property string lastScreenId: ""
+        property int lastWindowPositionX: 0
+        property int lastWindowPositionY: 0
+        property bool analyticsEnabled: true
+        property int dialInputMode: 0
+        property string lastPrivacyPolicy: ""
+        property string lastEula: ""
+
+        Component.onCompleted: {
+            TKApplication.analyticsEnabled = analyticsEnabled
+            TKApplication.dialInputMode = dialInputMode
+        }
+    }
+
+    Connections {
+        target: TKApplication
+        function onAnalyticsEnabledChanged() {
+            settings.analyticsEnabled = TKApplication.analyticsEnabled
+            window.callService("FirebaseAnalytics", "setEnabled", [TKApplication.analyticsEnabled])
+        }
+        function onDialInputModeChanged() {
+            settings.dialInputMode = TKApplication.dialInputMode
+        }
+    }
+
+    Binding {
+        target: TKStyle.current.text
+        property: "font.family"
+        value: languageSelector.currentLanguage === "zh_CN" ? "Noto Sans CJK sc" : "Noto Sans CJK jp"
+    }
+
+    // Calls `method` of the application singleton `name` when the application provides it.
+    function callService(name, method, args) {
+        if (appServices === null) {
+            try {
+                appServices = Qt.createQmlObject(
+                    "import QtQuick; import ruvaka.tk46; QtObject {"
+                    + " function get(n) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics"
+                    + " : n === 'AudioSampleSynchronizerAPI' ? AudioSampleSynchronizerAPI : null } }",
+                    window, "appServices")
+            } catch (e) {
+                appServices = emptyServices
+            }
+        }
+        var service = appServices.get(name)
+        if (service && typeof service[method] === "function")
+            service[method].apply(service, args || [])
+    }
+    QtObject {
+        id: emptyServices
+        function get(n) { return null }
+    }
+
+    function screensForPlacement() {
+        var list = []
+        var screens = Qt.application.screens
+        for (var i = 0; i < screens.length; ++i) {
+            var s = screens[i]
+            list.push({ name: s.name, serialNumber: s.serialNumber, x: s.virtualX, y: s.virtualY,
+                        width: s.width, height: s.height })
+        }
+        return list
+    }
+
+    function placeAndShow() {
+        var place = ShellLogic.startPlacement(screensForPlacement(), settings.lastScreenId,
+                                              settings.lastWindowPositionX,
+                                              settings.lastWindowPositionY, width, height)
+        function alignTo(x, y) {
+            window.x = x
+            window.y = y
+            var pos = ShellLogic.align({ x: window.x, y: window.y, width: window.width, height: window.height },
+                                       place.rect, { left: 0, top: 0 })
+            window.x = pos.x
+            window.y = pos.y
+        }
+        alignTo(place.x, place.y)
+        window.visible = true
+        // Showing adds the title bar and may have moved the window.
+        alignTo(place.x, place.y)
+    }
+
+    function storePosition() {
+        settings.lastScreenId = ShellLogic.screenId(window.screen)
+        settings.lastWindowPositionX = window.x
+        settings.lastWindowPositionY = window.y
+    }
+
+    function cleanUp() {
+        // Stored here as well as on destruction: during the engine's teardown the settings
+        // object may already be gone.
+        storePosition()
+        callService("AudioSampleSynchronizerAPI", "releaseEditAuthorityRequest", [])
+    }
+
+    function start() {
+        var plan = ShellLogic.startup(settings, { os: Qt.platform.os, localeName: window.localeName,
+                                                  privacyPolicy: window.privacyPolicyId, eula: window.eulaId })
+        if (plan.language !== "")
+            languageSelector.currentLanguage = plan.language
+        placeAndShow()
+        RQScreen.window = window
+        if (plan.sequence === "agreement")
+            runAgreementSequence()
+        else
+            runBasicSequence()
+    }
+
+    function runBasicSequence() {
+        mainViewLoader.launch().then(function () {
+            launchScreenLoader.close()
+            window.launchSequenceFinished("basic")
+        }, function () {})
+    }
+
+    function runAgreementSequence() {
+        eulaScreenLoader.launch().then(function (screen) {
+            launchScreenLoader.close()
+            return new Promise(function (resolve) {
+                function onNext() {
+                    screen.nextClicked.disconnect(onNext)
+                    resolve(screen)
+                }
+                screen.nextClicked.connect(onNext)
+            })
+        }).then(function (screen) {
+            settings.eulaAccepted = true
+            settings.lastPrivacyPolicy = window.privacyPolicyId
+            settings.lastEula = window.eulaId
+            screen.loadingOverlay.open()
+            return mainViewLoader.launch()
+        }).then(function () {
+            eulaScreenLoader.close()
+            window.launchSequenceFinished("agreement")
+        }, function () {})
+    }
+
+    onClosing: (close) => {
+        var decision = ShellLogic.closeDecision({
+            quitConfirmed: window.quitConfirmed,
+            mainViewReady: window.mainViewReady,
+            online: TK46ConnectionWatcher.online,
+            skipOnline: settings.skipCloseConfirmOnOnline,
+            skipOffline: settings.skipCloseConfirmOnOffline
+        })
+        if (decision === "close") {
+            cleanUp()
+            return
+        }
+        close.accepted = false
+        if (closeConfirmWindow.opened)
+            return
+        var online = TK46ConnectionWatcher.online
+        closeConfirmWindow.descriptionText = online ? qsTr("app-exit-desc-on-device-online")
+                                                    : qsTr("app-exit-desc-on-device-offline")
+        closeConfirmWindow.dontShowAgainChecked = false
+        closeConfirmWindow.launch().then(function () {
+            if (online)
+                settings.skipCloseConfirmOnOnline = closeConfirmWindow.dontShowAgainChecked
+            else
+                settings.skipCloseConfirmOnOffline = closeConfirmWindow.dontShowAgainChecked
+            closeConfirmWindow.close()
+            window.quitConfirmed = true
+            // Closing again rather than quitting lets the events queued by the clean-up run
+            // before the event loop ends.
+            Qt.callLater(window.close)
+        }, function () {
+            closeConfirmWindow.close()
+        })
+    }
+
+    Component.onCompleted: {
+        if (autoStart)
+            start()
+    }
+    Component.onDestruction: storePosition()
+
+    // Later loaders lie above earlier ones.
+    ScreenLoader {
+        id: mainViewLoader
+        anchors.fill: parent
+        source: window.mainViewSource
+    }
+    ScreenLoader {
+        id: eulaScreenLoader
+        anchors.fill: parent
+        source: window.eulaScreenSource
+    }
+    ScreenLoader {
+        id: launchScreenLoader
+        anchors.fill: parent
+        asynchronous: false
+        active: true
+        source: "qrc:/TKController/LaunchScreen/LaunchScreen.qml"
+    }
+
+    ConfirmWindow {
+        id: closeConfirmWindow
+        titleText: qsTr("Are you sure you want to exit?")
+        dontShowAgainVisible: true
+        okText: qsTr("Quit")
+        cancelText: qsTr("Cancel")
+    }
+
+    // Last, so that the stored language is applied once the screens exist.
+    RQLanguageSelector {
+        id: languageSelector
+        currentLanguage: settings.language
+        onCurrentLanguageChanged: settings.language = currentLanguage
+    }
+}

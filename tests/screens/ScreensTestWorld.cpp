@@ -1,0 +1,167 @@
+#include "ScreensTestWorld.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "framework/RQFramework.h"
+#include "framework/interfaces/RQParamID.h"
+#include "framework/support/FakeBackend.h"
+
+Q_IMPORT_QML_PLUGIN(CommonPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerShellPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerIconPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerShapePlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerEffectPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerWindowPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerDialogPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerOverlayPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerLoaderPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerLaunchScreenPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerAppMainViewPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerDetailModePlugin)
+
+namespace {
+
+const QString kVirtual = QStringLiteral("tk46-virtual-device");
+const QString kMixer = QStringLiteral("tk46-usb-0001");
+
+fake::Parameter indexed(int minimum, int maximum, int current, const QString& unit = QString()) {
+    fake::Parameter p;
+    p.minimum = minimum;
+    p.maximum = maximum;
+    p.initial = current;
+    p.current = current;
+    p.unit = unit;
+    return p;
+}
+
+void fill(fake::Device* d) {
+    auto& p = d->parameters;
+    p[RQParamID::MIC1_PAIR] = indexed(0, 1, 0);
+    p[RQParamID::MIC1_PAN] = indexed(-63, 63, 0);
+    p[RQParamID::MIC2_PAN] = indexed(-63, 63, 0);
+    p[RQParamID::MIC1_ECHO_ONF] = indexed(0, 1, 0);
+    p[RQParamID::MIC2_ECHO_ONF] = indexed(0, 1, 0);
+    p[RQParamID::MIC1_ECHO_LEVEL] = indexed(0, 127, 64);
+    p[RQParamID::MIC2_ECHO_LEVEL] = indexed(0, 127, 64);
+    for (int id : {RQParamID::MIC1_COMP_EQ_ONF, RQParamID::MIC2_COMP_EQ_ONF, RQParamID::MIC1_GATE_ONF,
+                   RQParamID::MIC1_COMP_ONF, RQParamID::MIC2_COMP_ONF, RQParamID::MIC1_EQ_ONF,
+                   RQParamID::MIC2_EQ_ONF, RQParamID::MBC_ONF, RQParamID::DUCKER1_ONF,
+                   RQParamID::STEREO1_TO_BC_ONF, RQParamID::STEREO2_TO_BC_ONF})
+        p[id] = indexed(0, 1, 1);
+    for (int id : {RQParamID::MIC2_GATE_ONF, RQParamID::MIC1_HPF_ONF, RQParamID::MIC2_HPF_ONF,
+                   RQParamID::MIC1_VT_ONF, RQParamID::GAS_ONF, RQParamID::DUCKER2_ONF,
+                   RQParamID::DUCKER3_ONF, RQParamID::STEREO3_TO_BC_ONF, RQParamID::MBC_1KNOB_ONF})
+        p[id] = indexed(0, 1, 0);
+    p[RQParamID::MIC1_GATE_THRESHOLD] = indexed(0, 72, 40, QStringLiteral("dB"));
+    p[RQParamID::MIC2_GATE_THRESHOLD] = indexed(0, 72, 40, QStringLiteral("dB"));
+    p[RQParamID::MIC1_GATE_RANGE] = indexed(0, 73, 0);
+    p[RQParamID::MIC2_GATE_RANGE] = indexed(0, 73, 0);
+    p[RQParamID::MIC1_VT_VH_TRANS] = indexed(0, 24, 12);
+    p[RQParamID::MIC1_VT_VH_FORMANT] = indexed(0, 20, 10);
+    p[RQParamID::MBC_1KNOB_LEVEL] = indexed(0, 100, 50);
+    p[RQParamID::MONIOUT_SELECT] = indexed(0, 4, 0);
+    for (int i = 0; i < 6; ++i)
+        p[RQParamID::SNDPD1_COLOR + i] = indexed(0, 5, i);
+    for (int id : {RQParamID::STEREO1_INPUT_SELECT, RQParamID::STEREO2_INPUT_SELECT,
+                   RQParamID::STEREO3_INPUT_SELECT}) {
+        fake::Parameter name;
+        name.isString = true;
+        name.text = QStringLiteral("USB");
+        p[id] = name;
+    }
+}
+
+}  // namespace
+
+void ScreensTestWorld::reset(bool online) {
+    fake::Backend& b = fake::Backend::instance();
+    b.reset();
+    if (online)
+        fill(b.addDevice(kMixer));
+    fake::Device* v = b.addDevice(kVirtual);
+    v->hasMeters = false;
+    fill(v);
+}
+
+void ScreensTestWorld::setOnline(bool online) {
+    fake::Backend& b = fake::Backend::instance();
+    const bool has = b.device(kMixer) != nullptr;
+    if (online == has)
+        return;
+    if (!online) {
+        b.removeDevice(kMixer);
+        return;
+    }
+    // The mixer goes first, as the registry lists a found mixer before the virtual one.
+    b.removeDevice(kVirtual);
+    fill(b.addDevice(kMixer));
+    fake::Device* v = b.addDevice(kVirtual);
+    v->hasMeters = false;
+    fill(v);
+}
+
+void ScreensTestWorld::setIndex(const QString& deviceID, int paramID, int index) {
+    if (fake::Device* d = fake::Backend::instance().device(deviceID))
+        d->setIndex(paramID, index);
+}
+
+int ScreensTestWorld::index(const QString& deviceID, int paramID) const {
+    fake::Device* d = fake::Backend::instance().device(deviceID);
+    fake::Parameter* p = d ? d->parameter(paramID) : nullptr;
+    return p ? p->current : -1;
+}
+
+void ScreensTestWorld::setMeter(const QString& deviceID, int meterID, int raw) {
+    if (fake::Device* d = fake::Backend::instance().device(deviceID))
+        d->meters[meterID] = raw;
+}
+
+void ScreensTestWorld::clearSettings() {
+    QSettings s;
+    s.clear();
+    s.sync();
+}
+
+QVariant ScreensTestWorld::setting(const QString& key) const {
+    QSettings s;
+    return s.value(key);
+}
+
+void ScreensTestWorld::setSetting(const QString& key, const QVariant& value) {
+    QSettings s;
+    s.setValue(key, value);
+    s.sync();
+}
+
+void ScreensTestWorld::prepareApplication() {
+    QCoreApplication::setOrganizationName(QStringLiteral("RuvakaScreensTest"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("test.ruvaka.music"));
+    QCoreApplication::setApplicationName(QStringLiteral("screens"));
+    const QString dir = QDir::tempPath() + QStringLiteral("/tk-screens-settings-") +
+                        QString::number(QCoreApplication::applicationPid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+    RQFramework::initialize(QCoreApplication::instance(), nullptr, QUrl());
+}
+
+void ScreensTestWorld::installInto(QQmlEngine* engine) {
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    auto* world = new ScreensTestWorld(engine);
+    world->reset(false);
+    engine->rootContext()->setContextProperty(QStringLiteral("world"), world);
+}
+
+void ScreensQuickTestSetup::applicationAvailable() {
+    ScreensTestWorld::prepareApplication();
+}
+
+void ScreensQuickTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
+    ScreensTestWorld::installInto(engine);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class QQmlEngine;
+
+// The fake mixer world the screens are tested on ("world" in QML): a virtual mixer and,
+// when asked, a connected one, each holding the parameters the shell and the detail view
+// touch. Settings go to a private folder of the test run.
+class ScreensTestWorld : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Rebuilds the world; `online` puts a connected mixer first in the device list.
+    Q_INVOKABLE void reset(bool online = false);
+    // Connects (or disconnects) a mixer as the discovery would.
+    Q_INVOKABLE void setOnline(bool online);
+    Q_INVOKABLE void setIndex(const QString& deviceID, int paramID, int index);
+    Q_INVOKABLE int index(const QString& deviceID, int paramID) const;
+    Q_INVOKABLE void setMeter(const QString& deviceID, int meterID, int raw);
+    Q_INVOKABLE void clearSettings();
+    Q_INVOKABLE QVariant setting(const QString& key) const;
+    Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
+
+    static void installInto(QQmlEngine* engine);
+    // Process-wide set-up: framework over the fakes, settings in a private folder.
+    static void prepareApplication();
+};
+
+// Used with QUICK_TEST_MAIN_WITH_SETUP.
+class ScreensQuickTestSetup : public QObject {
+    Q_OBJECT
+public slots:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine* engine);
+};

@@ -1,0 +1,196 @@
+// Runs the real main window on a display: grabs the launch screen and the detail view to
+// PNG, and (with --check) tests pixels at the layout's numbers and drives the window.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdio>
+
+#include "ScreensTestWorld.h"
+#include "framework/RQParameterAccessor.h"
+#include "framework/interfaces/RQParamID.h"
+
+namespace {
+
+int failures = 0;
+
+void expect(bool ok, const QString& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", qPrintable(what));
+    if (!ok)
+        ++failures;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 6) {
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance &&
+           qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+void expectPixel(const QImage& img, int x, int y, QRgb want, const char* what) {
+    const QRgb got = img.pixel(x, y);
+    expect(near(got, want), QStringLiteral("%1 at (%2,%3): %4 want %5")
+                                .arg(QLatin1String(what)).arg(x).arg(y)
+                                .arg(QColor(got).name(), QColor(want).name()));
+}
+
+// Some pixel of the rectangle is light (text or outline drawn there).
+bool anyLight(const QImage& img, QRect r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) > 180)
+                return true;
+    return false;
+}
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QImage grab(QQuickWindow* w) {
+    settle(100);
+    // At a scale of 1 the image's pixels are the layout's points.
+    return w->grabWindow().convertToFormat(QImage::Format_RGB32);
+}
+
+// Items inside loaders and popups are reached through the visual tree, not the object tree.
+QQuickItem* find(QQuickItem* root, const char* name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == QLatin1String(name))
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = find(child, name))
+            return hit;
+    return nullptr;
+}
+
+QPoint at(QQuickItem* item, qreal fx, qreal fy) {
+    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+}
+
+int readBack(RQParamID::ID id) {
+    RQParameterAccessor accessor;
+    accessor.setDeviceID(QStringLiteral("tk46-virtual-device"));
+    accessor.setParamID(id);
+    return accessor.current(RQParameterAccessorEnums::Index).toInt();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_SCALE_FACTOR", "1");
+    QGuiApplication app(argc, argv);
+    ScreensTestWorld::prepareApplication();
+    const QStringList args = app.arguments();
+    const bool check = args.contains(QStringLiteral("--check"));
+    const QString outDir = args.size() > 2 ? args.last() : QDir::currentPath();
+    QDir().mkpath(outDir);
+
+    ScreensTestWorld world;
+    world.clearSettings();
+    QQmlApplicationEngine engine;
+    ScreensTestWorld::installInto(&engine);
+    engine.load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        std::printf("FAIL main window did not load\n");
+        return 1;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QSignalSpy finished(window, SIGNAL(launchSequenceFinished(QString)));
+    if (!QTest::qWaitForWindowExposed(window)) {
+        std::printf("FAIL window not exposed\n");
+        return 1;
+    }
+    const QImage launch = grab(window);
+    launch.save(outDir + QStringLiteral("/launch_screen.png"));
+    expect(finished.count() > 0 || finished.wait(10000), QStringLiteral("launch sequence finished"));
+    settle(700);  // the launch screen's fade-out and the first meter ticks
+    const QImage detail = grab(window);
+    detail.save(outDir + QStringLiteral("/detail_view.png"));
+    if (!check)
+        return 0;
+
+    expect(window->width() == 1018 && window->height() == 720, QStringLiteral("window is 1018 x 720"));
+    // Launch screen: dark background, product band across the middle, maker logo top left.
+    expect(anyLight(launch, QRect(30, 30, 225, 36)), QStringLiteral("maker logo at (30,30)"));
+    expect(anyLight(launch, QRect(250, 300, 520, 120)), QStringLiteral("product logo in the band"));
+    expect(anyLight(launch, QRect(948, 650, 40, 40)), QStringLiteral("spinner at the bottom right"));
+
+    // Detail view: bar, title, DEMO mark, corner triangle, background and tile edges.
+    expectPixel(detail, 200, 20, qRgb(0, 0, 0), "bar");
+    expect(anyLight(detail, QRect(480, 8, 60, 28)), QStringLiteral("title in the bar's middle"));
+    expect(anyLight(detail, QRect(420, 12, 50, 20)), QStringLiteral("DEMO mark left of the title"));
+    expectPixel(detail, 1012, 714, qRgb(0x36, 0x36, 0x36), "sound-pad corner");
+    expectPixel(detail, 990, 700, qRgb(0x36, 0x36, 0x36), "sound-pad corner inside the triangle");
+    expectPixel(detail, 940, 640, qRgb(0x29, 0x2d, 0x30), "background above the triangle's diagonal");
+    expectPixel(detail, 20, 400, qRgb(0x29, 0x2d, 0x30), "background left of CH1");
+    expectPixel(detail, 31, 300, qRgb(0x29, 0x2d, 0x30), "background just left of CH1");
+    expectPixel(detail, 35, 300, qRgb(0x0f, 0x0f, 0x0f), "CH1 left edge");
+    expectPixel(detail, 355, 300, qRgb(0x0f, 0x0f, 0x0f), "CH1 right edge");
+    expectPixel(detail, 360, 300, qRgb(0x29, 0x2d, 0x30), "gap between CH1 and CH2");
+    expectPixel(detail, 390, 300, qRgb(0x29, 0x2d, 0x30), "gap just left of CH2");
+    expectPixel(detail, 394, 300, qRgb(0x0f, 0x0f, 0x0f), "CH2 left edge");
+    expectPixel(detail, 715, 300, qRgb(0x0f, 0x0f, 0x0f), "CH2 right edge");
+    expectPixel(detail, 720, 300, qRgb(0x29, 0x2d, 0x30), "gap right of CH2");
+    expectPixel(detail, 745, 75, qRgb(0x60, 0x65, 0x6b), "right column left edge");
+    expectPixel(detail, 986, 75, qRgb(0x60, 0x65, 0x6b), "right column right edge");
+    expectPixel(detail, 741, 75, qRgb(0x29, 0x2d, 0x30), "background left of the right column");
+    expectPixel(detail, 991, 75, qRgb(0x29, 0x2d, 0x30), "background right of the right column");
+
+    // End to end: CH1 pan and FX SEND through the window, read back through the accessor.
+    QQuickItem* ch1 = find(window->contentItem(), "ch1Tile");
+    QQuickItem* pan = ch1 ? find(ch1, "panSlider") : nullptr;
+    QQuickItem* fx1 = find(window->contentItem(), "fx1Tile");
+    QQuickItem* fxSend = fx1 ? find(fx1, "fxSendSwitch") : nullptr;
+    expect(pan && fxSend, QStringLiteral("CH1 pan slider and FX1 send switch found"));
+    if (pan && fxSend) {
+        const int before = readBack(RQParamID::MIC1_PAN);
+        QTest::mousePress(window, Qt::LeftButton, {}, at(pan, 0.5, 0.5));
+        for (qreal f = 0.55; f <= 0.9; f += 0.05)
+            QTest::mouseMove(window, at(pan, f, 0.5), 10);
+        const QImage dragging = grab(window);
+        dragging.save(outDir + QStringLiteral("/detail_view_pan_drag.png"));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(pan, 0.9, 0.5));
+        settle(50);
+        const int after = readBack(RQParamID::MIC1_PAN);
+        expect(before == 0 && after > 30, QStringLiteral("pan dragged right: %1 -> %2").arg(before).arg(after));
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(fxSend, 0.5, 0.5));
+        settle(50);
+        expect(readBack(RQParamID::MIC1_ECHO_ONF) == 1, QStringLiteral("FX SEND switched on"));
+    }
+
+    // Closing asks first; Quit closes the window and stores its place.
+    QObject* confirm = qvariant_cast<QObject*>(window->property("closeConfirmWindow"));
+    window->close();
+    settle(400);
+    expect(window->isVisible() && confirm && confirm->property("opened").toBool(),
+           QStringLiteral("close asks \"Are you sure you want to exit?\""));
+    const QImage asking = grab(window);
+    asking.save(outDir + QStringLiteral("/close_confirm.png"));
+    // The question is 260 wide and centred.
+    QQuickItem* popupItem = confirm ? qvariant_cast<QQuickItem*>(confirm->property("contentItem")) : nullptr;
+    if (popupItem && popupItem->parentItem()) {
+        QQuickItem* frame = popupItem->parentItem();
+        const QPointF c = frame->mapToScene(QPointF(frame->width() / 2, frame->height() / 2));
+        expect(qAbs(frame->width() - 260) < 0.5 && qAbs(c.x() - 509) <= 1 && qAbs(c.y() - 360) <= 1,
+               QStringLiteral("question 260 wide and centred (%1 at %2,%3)")
+                   .arg(frame->width()).arg(c.x()).arg(c.y()));
+        QQuickItem* quit = find(frame, "okButton");
+        if (quit)
+            QTest::mouseClick(window, Qt::LeftButton, {}, at(quit, 0.5, 0.5));
+    }
+    settle(500);
+    expect(!window->isVisible(), QStringLiteral("Quit closes the window"));
+    expect(world.setting(QStringLiteral("lastScreenId")).toString().contains(QLatin1Char(':')),
+           QStringLiteral("screen id stored on close"));
+    std::printf("%d failure(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}
