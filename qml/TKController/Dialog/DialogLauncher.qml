@@ -2,7 +2,7 @@ import QtQuick
 
 // Creates its dialog anew on each launch (a file dialog then honours its start folder) and
 // keeps at most one alive.
-QtObject {
+Item {
     id: root
 
     property Component dialogComponent

@@ -1,0 +1,117 @@
+import QtQuick
+import QtTest
+import ruvaka.rqframework
+import TKController
+
+// The real main window over the fake world: launch sequence, first-launch settings, close
+// confirmation and mode switching.
+TestCase {
+    id: testCase
+    name: "MainWindow"
+
+    property var window: null
+
+    function openWindow(props) {
+        var c = Qt.createComponent("qrc:/TKController/main.qml")
+        compare(c.status, Component.Ready, c.errorString())
+        window = c.createObject(null, props || {})
+        verify(window)
+        return window
+    }
+
+    function cleanup() {
+        if (window) {
+            window.quitConfirmed = true
+            window.destroy()
+            window = null
+        }
+        world.reset(false)
+        world.clearSettings()
+        TKApplication.soundSettingsMode = "none"
+    }
+
+    function test_firstLaunchShowsDetailView() {
+        world.clearSettings()
+        var w = openWindow({ localeName: "ja_JP" })
+        var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
+        spy.target = w
+        spy.wait(5000)
+        compare(spy.signalArguments[0][0], "basic")
+        compare(w.settings.firstLaunch, false)
+        compare(w.settings.eulaAccepted, true)
+        compare(w.settings.lastEula, "")
+        compare(TKApplication.soundSettingsMode, "detail")
+        var main = w.mainViewLoader.item
+        verify(main.detailModeView.visible)
+        verify(!main.simpleModeView.visible)
+        // The channel columns give way so the right column keeps 245 (Q5 numbers).
+        // The layout snaps to whole pixels, hence the half-point tolerance.
+        var view = main.detailModeView
+        tryVerify(function () { return Math.abs(view.ch1.width - 324.5) <= 0.5 })
+        fuzzyCompare(view.ch2.width, 324.5, 0.5)
+        compare(view.rightColumn.width, 245)
+        fuzzyCompare(view.ch2.mapToItem(view, 0, 0).x, 392.5, 0.5)
+        compare(view.rightColumn.mapToItem(view, 0, 0).x, 743)
+    }
+
+    function test_closeWhileLoadingQuitsAtOnce() {
+        var w = openWindow({ mainViewSource: "" })
+        tryCompare(w, "visible", true)
+        w.close()
+        tryCompare(w, "visible", false)
+        verify(!w.closeConfirmWindow.opened)
+    }
+
+    function test_quitWithBoxTickedOnline() {
+        world.reset(true)
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true)
+        tryCompare(TK46ConnectionWatcher, "online", true)
+        w.close()
+        tryCompare(w.closeConfirmWindow, "opened", true)
+        verify(w.visible)
+        w.closeConfirmWindow.dontShowAgainChecked = true
+        w.closeConfirmWindow.accepted()
+        tryCompare(w, "visible", false)
+        compare(w.settings.skipCloseConfirmOnOnline, true)
+        compare(w.settings.skipCloseConfirmOnOffline, false)
+    }
+
+    function test_cancelKeepsWindow() {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true)
+        w.close()
+        tryCompare(w.closeConfirmWindow, "opened", true)
+        w.closeConfirmWindow.rejected()
+        tryCompare(w.closeConfirmWindow, "visible", false)
+        verify(w.visible)
+        verify(!w.quitConfirmed)
+    }
+
+    function test_simpleModeTurnsStereoPairOff() {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true)
+        world.setIndex("tk46-virtual-device", RQParamID.MIC1_PAIR, 1)
+        var bar = w.mainViewLoader.item.navigationBar
+        bar.modeButton.clicked()
+        tryCompare(bar.modeConfirmWindow, "opened", true)
+        bar.modeConfirmWindow.accepted()
+        tryCompare(TKApplication, "soundSettingsMode", "simple")
+        compare(world.index("tk46-virtual-device", RQParamID.MIC1_PAIR), 0)
+        compare(w.mainViewLoader.item.settings.soundSettingsMode, "simple")
+        verify(w.mainViewLoader.item.simpleModeView.visible)
+    }
+
+    function test_comingOnlineSwitchesToDetailAndAlerts() {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true)
+        TKApplication.soundSettingsMode = "simple"
+        world.setOnline(true)
+        tryCompare(TKApplication, "soundSettingsMode", "detail")
+        var alert = w.mainViewLoader.item.deviceConnectionAlert
+        tryCompare(alert, "opened", true)
+        alert.dontShowAgainChecked = true
+        alert.accept()
+        tryCompare(w.mainViewLoader.item.settings, "skipDeviceConnectionAlert", true)
+    }
+}
