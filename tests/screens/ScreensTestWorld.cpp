@@ -149,6 +149,11 @@ void ScreensTestWorld::prepareApplication() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
     RQFramework::initialize(QCoreApplication::instance(), nullptr, QUrl());
+    // The application's own catalogues, so that screens show sentences rather than keys.
+    RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
+                                  {{QStringLiteral("en_US"), QStringLiteral("English")},
+                                   {QStringLiteral("ja_JP"), QStringLiteral("Japanese")},
+                                   {QStringLiteral("zh_CN"), QStringLiteral("Chinese")}});
 }
 
 void ScreensTestWorld::installInto(QQmlEngine* engine) {

@@ -96,17 +96,20 @@ int main(int argc, char** argv) {
 
     ScreensTestWorld world;
     world.clearSettings();
-    QQmlApplicationEngine engine;
+    auto* enginePtr = new QQmlApplicationEngine;
+    QQmlApplicationEngine& engine = *enginePtr;
     ScreensTestWorld::installInto(&engine);
     engine.load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
     if (engine.rootObjects().isEmpty()) {
         std::printf("FAIL main window did not load\n");
+        delete enginePtr;
         return 1;
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     QSignalSpy finished(window, SIGNAL(launchSequenceFinished(QString)));
     if (!QTest::qWaitForWindowExposed(window)) {
         std::printf("FAIL window not exposed\n");
+        delete enginePtr;
         return 1;
     }
     const QImage launch = grab(window);
@@ -115,8 +118,10 @@ int main(int argc, char** argv) {
     settle(700);  // the launch screen's fade-out and the first meter ticks
     const QImage detail = grab(window);
     detail.save(outDir + QStringLiteral("/detail_view.png"));
-    if (!check)
+    if (!check) {
+        delete enginePtr;
         return 0;
+    }
 
     expect(window->width() == 1018 && window->height() == 720, QStringLiteral("window is 1018 x 720"));
     // Launch screen: dark background, product band across the middle, maker logo top left.
@@ -189,8 +194,15 @@ int main(int argc, char** argv) {
     }
     settle(500);
     expect(!window->isVisible(), QStringLiteral("Quit closes the window"));
+    QObject* settings = qvariant_cast<QObject*>(window->property("settings"));
+    expect(settings && settings->property("lastScreenId").toString().contains(QLatin1Char(':')),
+           QStringLiteral("screen id stored when the close is accepted"));
+    // Tearing the engine down writes the settings out.
+    delete enginePtr;
     expect(world.setting(QStringLiteral("lastScreenId")).toString().contains(QLatin1Char(':')),
-           QStringLiteral("screen id stored on close"));
+           QStringLiteral("screen id in the stored settings after teardown"));
+    expect(world.setting(QStringLiteral("firstLaunch")).toBool() == false,
+           QStringLiteral("first launch cleared in the stored settings"));
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -40,6 +40,7 @@ TestCase {
         compare(w.settings.firstLaunch, false)
         compare(w.settings.eulaAccepted, true)
         compare(w.settings.lastEula, "")
+        compare(w.settings.language, "ja_JP")
         compare(TKApplication.soundSettingsMode, "detail")
         var main = w.mainViewLoader.item
         verify(main.detailModeView.visible)
