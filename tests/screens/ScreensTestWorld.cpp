@@ -6,25 +6,11 @@
 #include <QQmlEngine>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include "framework/RQFramework.h"
 #include "framework/interfaces/RQParamID.h"
 #include "framework/support/FakeBackend.h"
 
-Q_IMPORT_QML_PLUGIN(CommonPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerShellPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerIconPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerShapePlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerEffectPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerWindowPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerDialogPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerOverlayPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerLoaderPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerLaunchScreenPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerAppMainViewPlugin)
-Q_IMPORT_QML_PLUGIN(TKControllerDetailModePlugin)
 
 namespace {
 

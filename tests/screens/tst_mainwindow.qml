@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import ruvaka.rqframework
+import Common
 import TKController
 
 // The real main window over the fake world: launch sequence, first-launch settings, close
@@ -114,5 +115,47 @@ TestCase {
         alert.dontShowAgainChecked = true
         alert.accept()
         tryCompare(w.mainViewLoader.item.settings, "skipDeviceConnectionAlert", true)
+    }
+
+    function test_agreementScreenUntilBothBoxesAreTicked() {
+        world.setSetting("firstLaunch", false)
+        world.setSetting("eulaAccepted", false)
+        var w = openWindow({ privacyPolicyId: "pp-7", eulaId: "eula-7" })
+        tryCompare(w.eulaScreenLoader, "status", Loader.Ready)
+        var eula = w.eulaScreenLoader.item
+        verify(!eula.nextButton.enabled)
+        eula.eulaCheckBox.checked = true
+        verify(!eula.nextButton.enabled)
+        eula.privacyCheckBox.checked = true
+        verify(eula.nextButton.enabled)
+        var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
+        spy.target = w
+        eula.nextButton.clicked()
+        spy.wait(5000)
+        compare(spy.signalArguments[0][0], "agreement")
+        compare(w.settings.eulaAccepted, true)
+        compare(w.settings.lastPrivacyPolicy, "pp-7")
+        compare(w.settings.lastEula, "eula-7")
+        tryCompare(w.eulaScreenLoader, "status", Loader.Null)
+    }
+
+    function test_languageSwitchRetranslates_data() {
+        return [
+            { tag: "ja_JP", language: "ja_JP", title: "終了してもよろしいですか？" },
+            { tag: "zh_CN", language: "zh_CN", title: "确定要退出吗？" },
+            { tag: "en_US", language: "en_US", title: "Are you sure you want to exit?" }
+        ]
+    }
+    function test_languageSwitchRetranslates(data) {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true)
+        w.languageSelector.currentLanguage = data.language
+        tryCompare(w.closeConfirmWindow, "titleText", data.title)
+        compare(w.settings.language, data.language)
+        var alert = w.mainViewLoader.item.deviceConnectionAlert
+        verify(alert.titleText.indexOf("device-connection") < 0, alert.titleText)
+        verify(alert.descriptionText.indexOf("device-connection") < 0, alert.descriptionText)
+        compare(TKStyle.current.text.font.family,
+                data.language === "zh_CN" ? "Noto Sans CJK sc" : "Noto Sans CJK jp")
     }
 }

@@ -1,0 +1,18 @@
+// Compiled into every program that links tk_qml_screens, so that the static QML modules of
+// the main window and its screens register themselves.
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(CommonPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerShellPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerIconPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerShapePlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerEffectPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerWindowPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerDialogPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerOverlayPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerLoaderPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerLaunchScreenPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerEULAScreenPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerAppMainViewPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerDetailModePlugin)
