@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 import Common
 import ruvaka.rqframework
 import TKController

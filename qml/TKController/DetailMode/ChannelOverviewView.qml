@@ -25,7 +25,7 @@ Rectangle {
 
     function updateMeter() {
         header.updateMeter()
-        grMeter.update()
+        grMeter.updateMeter()
     }
 
     implicitWidth: 340
@@ -96,6 +96,16 @@ Rectangle {
             widthToStartStretching: 340
             inLeftMeterID: root.ids.input
             outLeftMeterID: root.ids.post
+            PresetDropdownList {
+                x: 60
+                width: 110
+                anchors.verticalCenter: parent.verticalCenter
+                backgroundColor: "transparent"
+                popup.width: 250
+                // Preset kind masks: CH1Voice | CH1VoiceVT | CH1MI, CH2Voice | CH2MI | CH2MIAmp.
+                categoryMask: root.channel === 1 ? 0x200 | 0x400 | 0x800 : 0x1000 | 0x2000 | 0x4000
+                enabled: !root.paired && count > 0
+            }
         }
 
         TileArea {
@@ -113,20 +123,22 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "COMP/EQ"
                 }
-                OverviewSwitch {
+                TKSwitch {
                     id: compEqSwitch
                     objectName: "compEqSwitch"
                     anchors.left: compEqLabel.right
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: root.ids.compEq
                     onCheckedChanged: d.updateGate()
                 }
-                OverviewToggleButton {
+                TKParamToggleButton {
                     id: gateButton
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: "GATE"
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: root.ids.gate
                     onCheckedChanged: d.updateGate()
                 }
@@ -182,10 +194,11 @@ Rectangle {
                 x: 44
                 width: parent.width - 88
                 height: 40
-                OverviewToggleButton {
+                TKParamToggleButton {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: "COMP"
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: root.ids.comp
                 }
             }
@@ -203,10 +216,12 @@ Rectangle {
                 border.width: 1
                 border.color: "#1f2326"
             }
-            OverviewLevelMeter {
+            TKGRMeter {
                 id: grMeter
+                deviceID: TK46ConnectionWatcher.currentDeviceID
                 meterID: root.ids.gr
-                vertical: true
+                expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+                updateTimer: TimerPool.meterTimerDefault
                 anchors.left: compGraphArea.right
                 anchors.leftMargin: 20
                 width: 7
@@ -242,8 +257,8 @@ Rectangle {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 8
-                    OverviewToggleButton { text: "HPF"; paramID: root.ids.hpf }
-                    OverviewToggleButton { text: "EQ"; paramID: root.ids.eq }
+                    TKParamToggleButton { text: "HPF"; deviceID: TK46ConnectionWatcher.currentDeviceID; paramID: root.ids.hpf }
+                    TKParamToggleButton { text: "EQ"; deviceID: TK46ConnectionWatcher.currentDeviceID; paramID: root.ids.eq }
                 }
             }
             // The EQ graph goes here.
@@ -279,8 +294,9 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.channel === 1 ? "VOICE CHANGER" : "AMP SIM"
                 }
-                OverviewSwitch {
+                TKSwitch {
                     anchors.verticalCenter: parent.verticalCenter
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: root.channel === 1 ? RQParamID.MIC1_VT_ONF : RQParamID.GAS_ONF
                 }
             }
@@ -356,14 +372,15 @@ Rectangle {
             Layout.preferredHeight: 35
             roundBottom: true
             enabled: !root.paired
-            OverviewSlider {
+            TKPanSliderWithToolTip {
                 objectName: "panSlider"
                 x: 34
                 width: parent.width - 68
                 anchors.verticalCenter: parent.verticalCenter
+                deviceID: TK46ConnectionWatcher.currentDeviceID
                 paramID: root.ids.pan
-                centred: true
-                toolTipWidth: 50
+                // The balloon exists only once the slider is complete.
+                Component.onCompleted: toolTip.width = 50
             }
         }
     }

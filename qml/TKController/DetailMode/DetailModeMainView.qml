@@ -109,11 +109,13 @@ Rectangle {
                     text: "MONITOR\nOUT"
                     lineHeight: 0.9
                 }
-                OverviewDropdown {
+                TKDropdownList {
                     anchors.left: monitorOutLabel.right
                     anchors.leftMargin: 13
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 8
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: RQParamID.MONIOUT_SELECT
                     model: ["MIX", "MONITOR 1", "MONITOR 2", "AUX", "STREAMING"]
                     backgroundColor: root.color

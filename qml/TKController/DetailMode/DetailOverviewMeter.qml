@@ -1,6 +1,7 @@
 import QtQuick
 import Common
 import ruvaka.rqframework
+import TKController
 
 // "IN" above "OUT", each a mono bar or a left/right pair of bars.
 Item {
@@ -18,7 +19,7 @@ Item {
     implicitHeight: 17
 
     function updateMeter() {
-        inL.update(); inR.update(); outL.update(); outR.update()
+        inL.updateMeter(); inR.updateMeter(); outL.updateMeter(); outR.updateMeter()
     }
 
     Text {
@@ -44,34 +45,50 @@ Item {
         x: outLabel.width + 4
         width: root.width - x
         height: root.height
-        OverviewLevelMeter {
+        TKLevelMeter {
             id: inL
+            deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.inLeftMeterID
-            lightBackground: root.lightBackground
+            updateTimer: TimerPool.meterTimerDefault
+            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            landscape: true
+            backgroundColorLightness: root.lightBackground
             width: parent.width
             height: root.stereoIn ? 3 : 7
         }
-        OverviewLevelMeter {
+        TKLevelMeter {
             id: inR
+            deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.inRightMeterID
-            lightBackground: root.lightBackground
+            updateTimer: TimerPool.meterTimerDefault
+            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            landscape: true
+            backgroundColorLightness: root.lightBackground
             visible: root.stereoIn
             width: parent.width
             height: 3
             y: 4
         }
-        OverviewLevelMeter {
+        TKLevelMeter {
             id: outL
+            deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.outLeftMeterID
-            lightBackground: root.lightBackground
+            updateTimer: TimerPool.meterTimerDefault
+            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            landscape: true
+            backgroundColorLightness: root.lightBackground
             width: parent.width
             height: root.stereoOut ? 3 : 7
             y: 10
         }
-        OverviewLevelMeter {
+        TKLevelMeter {
             id: outR
+            deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.outRightMeterID
-            lightBackground: root.lightBackground
+            updateTimer: TimerPool.meterTimerDefault
+            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            landscape: true
+            backgroundColorLightness: root.lightBackground
             visible: root.stereoOut
             width: parent.width
             height: 3

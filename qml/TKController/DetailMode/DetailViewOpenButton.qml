@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 import TKController.Icon
 
 // The small launch icon in a tile's top-right corner, padded so that it is easy to hit.

@@ -66,8 +66,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "DUCKER"
             }
-            OverviewSwitch {
+            TKSwitch {
                 anchors.verticalCenter: parent.verticalCenter
+                deviceID: TK46ConnectionWatcher.currentDeviceID
                 paramID: root.ids.ducker
             }
         }
@@ -76,39 +77,27 @@ Item {
             anchors.rightMargin: 40
             width: 100
             height: parent.height
+            // Kept to the area's right end: the DUCKER switch reaches into its left part.
             Text {
-                anchors.horizontalCenter: parent.horizontalCenter
+                id: streamingLabel
+                anchors.right: parent.right
                 anchors.bottom: parent.verticalCenter
                 text: "STREAMING"
                 font.family: TKStyle.current.text.font.family
                 font.pixelSize: 11
                 color: "#c0c0c0"
             }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
+            TKStreamingLamp {
+                anchors.horizontalCenter: streamingLabel.horizontalCenter
                 anchors.top: parent.verticalCenter
                 anchors.topMargin: 2
-                spacing: 4
-                RQIndexParamHandler {
-                    id: toBc
-                    deviceID: TK46ConnectionWatcher.currentDeviceID
-                    paramID: root.ids.toBc
-                }
-                Rectangle {
-                    width: 8; height: 8; radius: 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    color: toBc.current !== 0 ? "#46bc28" : "#404040"
-                }
-                Text {
-                    text: toBc.current !== 0 ? "ON" : "OFF"
-                    font.family: TKStyle.current.text.font.family
-                    font.pixelSize: 11
-                    color: "#c0c0c0"
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: toBc.setCurrent(toBc.current !== 0 ? 0 : 1)
+                deviceID: TK46ConnectionWatcher.currentDeviceID
+                paramID: root.ids.toBc
+                textColor: "#c0c0c0"
+                font.family: TKStyle.current.text.font.family
+                font.pixelSize: 11
+                lampSize: 8
+                lampSpacing: 4
             }
         }
         DetailViewOpenButton {

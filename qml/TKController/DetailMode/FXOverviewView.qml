@@ -40,6 +40,16 @@ Item {
             inLeftMeterID: root.channel === 1 ? RQMeterID.Fx1Send : RQMeterID.Fx2Send
             outLeftMeterID: root.channel === 1 ? RQMeterID.Input_FX1_OUT_L : RQMeterID.Input_FX2_OUT_L
             outRightMeterID: root.channel === 1 ? RQMeterID.Input_FX1_OUT_R : RQMeterID.Input_FX2_OUT_R
+            PresetDropdownList {
+                x: 60
+                width: 110
+                anchors.verticalCenter: parent.verticalCenter
+                backgroundColor: "transparent"
+                popup.width: 250
+                // Preset kind masks FX1 and FX2.
+                categoryMask: root.channel === 1 ? 0x8000 : 0x10000
+                enabled: !root.paired && count > 0
+            }
         }
         TileArea {
             Layout.fillWidth: true
@@ -53,9 +63,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "FX SEND"
                 }
-                OverviewSwitch {
+                TKSwitch {
                     objectName: "fxSendSwitch"
                     anchors.verticalCenter: parent.verticalCenter
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: root.channel === 1 ? RQParamID.MIC1_ECHO_ONF : RQParamID.MIC2_ECHO_ONF
                 }
             }
@@ -69,13 +80,14 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 40
             roundBottom: true
-            OverviewSlider {
+            TKSliderWithToolTip {
                 objectName: "fxSendSlider"
                 x: 16
                 width: parent.width - 32
                 anchors.verticalCenter: parent.verticalCenter
+                deviceID: TK46ConnectionWatcher.currentDeviceID
                 paramID: root.channel === 1 ? RQParamID.MIC1_ECHO_LEVEL : RQParamID.MIC2_ECHO_LEVEL
-                toolTipWidth: 95
+                Component.onCompleted: toolTip.width = 95
             }
         }
     }

@@ -12,8 +12,8 @@ Item {
 
     function updateMeter() {
         header.updateMeter()
-        preL.update(); preR.update(); postL.update(); postR.update()
-        grLow.update(); grMid.update(); grHigh.update()
+        preL.updateMeter(); preR.updateMeter(); postL.updateMeter(); postR.updateMeter()
+        grLow.updateMeter(); grMid.updateMeter(); grHigh.updateMeter()
     }
 
     implicitWidth: 245
@@ -67,9 +67,10 @@ Item {
                     state: String(TKText.DetailModeOverviewItemParameterHeader)
                     text: "MAXIMIZER"
                 }
-                OverviewSwitch {
+                TKSwitch {
                     x: Math.max(98, maximizerLabel.x + maximizerLabel.width + 10)
                     anchors.verticalCenter: parent.verticalCenter
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: RQParamID.MBC_ONF
                 }
             }
@@ -91,8 +92,8 @@ Item {
                             Row {
                                 spacing: 4
                                 height: parent.height
-                                OverviewLevelMeter { id: preL; meterID: RQMeterID.PreMaximizer_L; vertical: true; lightBackground: true; width: 7; height: parent.height }
-                                OverviewLevelMeter { id: preR; meterID: RQMeterID.PreMaximizer_R; vertical: true; lightBackground: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: preL; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PreMaximizer_L; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: preR; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PreMaximizer_R; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
                             }
                             MeterScale { overText: true; height: parent.height }
                         }
@@ -102,11 +103,11 @@ Item {
                         Row {
                             height: parent.height
                             spacing: 7
-                            OverviewLevelMeter { id: grLow; meterID: RQMeterID.MaximizerGR_Low; vertical: true; width: 7; height: parent.height }
+                            TKGRMeter { id: grLow; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_Low; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
                             MeterScale { height: parent.height; textHorizontalAlignment: Text.AlignHCenter }
-                            OverviewLevelMeter { id: grMid; meterID: RQMeterID.MaximizerGR_Mid; vertical: true; width: 7; height: parent.height }
+                            TKGRMeter { id: grMid; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_Mid; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
                             MeterScale { height: parent.height; textHorizontalAlignment: Text.AlignHCenter }
-                            OverviewLevelMeter { id: grHigh; meterID: RQMeterID.MaximizerGR_High; vertical: true; width: 7; height: parent.height }
+                            TKGRMeter { id: grHigh; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_High; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
                         }
                     }
                     Group {
@@ -118,8 +119,8 @@ Item {
                             Row {
                                 spacing: 4
                                 height: parent.height
-                                OverviewLevelMeter { id: postL; meterID: RQMeterID.PostMaximizer_L; vertical: true; lightBackground: true; width: 7; height: parent.height }
-                                OverviewLevelMeter { id: postR; meterID: RQMeterID.PostMaximizer_R; vertical: true; lightBackground: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: postL; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PostMaximizer_L; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: postR; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PostMaximizer_R; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
                             }
                         }
                     }
@@ -139,14 +140,14 @@ Item {
                     deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: RQParamID.MBC_1KNOB_ONF
                 }
-                OverviewToggleButton {
+                TK1KnobButton {
                     id: oneKnobButton
                     x: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "1-KNOB"
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: RQParamID.MBC_1KNOB_ONF
                 }
-                OverviewSlider {
+                TKSlider {
                     objectName: "oneKnobSlider"
                     visible: oneKnob.current !== 0
                     anchors.left: oneKnobButton.right
@@ -154,6 +155,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
                     paramID: RQParamID.MBC_1KNOB_LEVEL
                 }
             }

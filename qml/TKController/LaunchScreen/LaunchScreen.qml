@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 
 // Layered art with the product and maker logos and a spinner; swallows all input.
 Item {

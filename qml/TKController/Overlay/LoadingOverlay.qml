@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 
 // A dark cover with a busy indicator in the middle; swallows pointer input while shown.
 Rectangle {

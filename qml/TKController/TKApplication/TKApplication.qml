@@ -1,7 +1,6 @@
 pragma Singleton
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 
 // Interface state every screen shares. Holds data only; the main window fills it from the
 // stored settings.

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Common
 
 // A message with one OK button. Return, Enter and Escape all answer OK.
-ModalFrame {
+BasicModal {
     id: root
 
     property string titleText
@@ -34,6 +33,8 @@ ModalFrame {
     }
 
     width: 260
+    // The frame's own Escape handling is replaced by the key handling below.
+    closePolicy: Popup.NoAutoClose
 
     contentItem: Item {
         focus: true
@@ -59,12 +60,14 @@ ModalFrame {
                 text: root.descriptionText
                 visible: text !== ""
             }
-            DialogCheckBox {
+            BasicCheckBox {
+                focusPolicy: Qt.NoFocus
                 id: checkBox
                 text: root.dontShowAgainText
                 visible: root.dontShowAgainVisible
             }
-            DialogButton {
+            BasicButton {
+                focusPolicy: Qt.NoFocus
                 objectName: "okButton"
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("OK")

@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Common
 
 // A yes/no question. Return and Enter answer OK, Escape answers Cancel. It never closes
 // itself: whoever asked closes it, whatever the answer.
-ModalFrame {
+BasicModal {
     id: root
 
     property string titleText
@@ -36,6 +35,8 @@ ModalFrame {
     }
 
     width: 260
+    // The frame's own Escape handling is replaced by the key handling below.
+    closePolicy: Popup.NoAutoClose
 
     contentItem: Item {
         focus: true
@@ -64,7 +65,8 @@ ModalFrame {
                 text: root.descriptionText
                 visible: text !== ""
             }
-            DialogCheckBox {
+            BasicCheckBox {
+                focusPolicy: Qt.NoFocus
                 id: checkBox
                 text: root.dontShowAgainText
                 visible: root.dontShowAgainVisible
@@ -74,13 +76,15 @@ ModalFrame {
                 spacing: 12
                 // Cancel first, then OK; Windows users expect the reverse.
                 layoutDirection: Qt.platform.os === "windows" ? Qt.RightToLeft : Qt.LeftToRight
-                DialogButton {
+                BasicButton {
+                    focusPolicy: Qt.NoFocus
                     objectName: "cancelButton"
                     text: root.cancelText
                     Layout.preferredWidth: 100
                     onClicked: root.rejected()
                 }
-                DialogButton {
+                BasicButton {
+                    focusPolicy: Qt.NoFocus
                     objectName: "okButton"
                     text: root.okText
                     Layout.preferredWidth: 100

@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls as QQC
 import QtQuick.Layouts
 import Common
 
 // Asks for a new text. Only a text that differs from the initial one can be accepted;
 // Escape cancels like the Cancel button, so an awaiting caller always gets an answer.
-ModalFrame {
+BasicModal {
     id: root
 
     property string titleText
@@ -48,6 +47,8 @@ ModalFrame {
     }
 
     width: 300
+    // Escape answers Cancel rather than closing silently, so a waiting caller is not left hanging.
+    closePolicy: Popup.NoAutoClose
 
     onAboutToShow: {
         field.text = root.initialText
@@ -67,18 +68,13 @@ ModalFrame {
                 text: root.titleText
                 horizontalAlignment: Text.AlignHCenter
             }
-            TextField {
+            TKTextField {
                 id: field
                 objectName: "textField"
                 Layout.fillWidth: true
                 placeholderText: qsTr("Enter name")
                 maximumLength: root.maximumLength
-                font.family: root.modalStyle.body.text.font.family
-                font.pointSize: root.modalStyle.body.text.font.pointSize
-                color: "#ffffff"
-                placeholderTextColor: "#909090"
-                selectByMouse: true
-                background: Rectangle { color: "#2a2a2a"; radius: 4; border.width: 1; border.color: "#707070" }
+                font: root.modalStyle.body.text.font
                 Keys.onReturnPressed: root.accept()
                 Keys.onEnterPressed: root.accept()
                 Keys.onEscapePressed: root.cancel()
@@ -87,13 +83,15 @@ ModalFrame {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 12
                 layoutDirection: Qt.platform.os === "windows" ? Qt.RightToLeft : Qt.LeftToRight
-                DialogButton {
+                BasicButton {
+                    focusPolicy: Qt.NoFocus
                     objectName: "cancelButton"
                     text: qsTr("Cancel")
                     Layout.preferredWidth: 100
                     onClicked: root.cancel()
                 }
-                DialogButton {
+                BasicButton {
+                    focusPolicy: Qt.NoFocus
                     objectName: "acceptButton"
                     text: root.acceptText
                     enabled: root.acceptable
