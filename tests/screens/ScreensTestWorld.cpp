@@ -53,6 +53,11 @@ void fill(fake::Device* d) {
     p[RQParamID::MIC1_VT_VH_FORMANT] = indexed(0, 20, 10);
     p[RQParamID::MBC_1KNOB_LEVEL] = indexed(0, 100, 50);
     p[RQParamID::MONIOUT_SELECT] = indexed(0, 4, 0);
+    p[RQParamID::MIC1_VT_EFF_ONF] = indexed(0, 1, 1);
+    p[RQParamID::MIC1_VT_EFF_TYPE] = indexed(0, 3, 1);
+    for (int id = RQParamID::GAS_HI_LO; id <= RQParamID::GAS_MASTER; ++id)
+        p[id] = indexed(0, 10, 5);
+    p[RQParamID::GAS_OUTPUT] = indexed(0, 10, 7);
     for (int i = 0; i < 6; ++i)
         p[RQParamID::SNDPD1_COLOR + i] = indexed(0, 5, i);
     for (int id : {RQParamID::STEREO1_INPUT_SELECT, RQParamID::STEREO2_INPUT_SELECT,

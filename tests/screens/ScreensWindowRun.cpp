@@ -120,6 +120,28 @@ int main(int argc, char** argv) {
     detail.save(outDir + QStringLiteral("/detail_view.png"));
     if (!check) {
         delete enginePtr;
+        // A later start whose stored agreement was withdrawn shows the agreement screen.
+        world.clearSettings();
+        world.setSetting(QStringLiteral("firstLaunch"), false);
+        world.setSetting(QStringLiteral("eulaAccepted"), false);
+        QQmlApplicationEngine eulaEngine;
+        ScreensTestWorld::installInto(&eulaEngine);
+        eulaEngine.load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
+        if (eulaEngine.rootObjects().isEmpty()) {
+            std::printf("agreement start did not load\n");
+            return 0;
+        }
+        auto* eulaWindow = qobject_cast<QQuickWindow*>(eulaEngine.rootObjects().first());
+        QObject* loader = qvariant_cast<QObject*>(eulaWindow->property("eulaScreenLoader"));
+        QElapsedTimer t;
+        t.start();
+        while (loader && loader->property("status").toInt() != 1 && t.elapsed() < 10000)
+            settle(20);
+        settle(700);
+        QTest::qWaitForWindowExposed(eulaWindow);
+        settle(300);
+        const bool saved = grab(eulaWindow).save(outDir + QStringLiteral("/eula_screen.png"));
+        std::printf("agreement screen %s\n", saved ? "saved" : "not saved");
         return 0;
     }
 

@@ -158,4 +158,19 @@ TestCase {
         compare(TKStyle.current.text.font.family,
                 data.language === "zh_CN" ? "Noto Sans CJK sc" : "Noto Sans CJK jp")
     }
+
+    function test_soundPadSwitchSlidesTheViewAndHidesTheModeButton() {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true)
+        var main = w.mainViewLoader.item
+        main.soundPadSwitch.btnChecked = true
+        verify(main.soundPadView.visible)
+        compare(main.navigationBar.modeButtonVisible, false)
+        // At rest only one of the two is drawn.
+        tryCompare(main.viewArea, "visible", false)
+        main.soundPadSwitch.btnChecked = false
+        verify(main.viewArea.visible, "the view area shows before the slide-out ends")
+        compare(main.navigationBar.modeButtonVisible, true)
+        tryCompare(main.soundPadView, "visible", false)
+    }
 }

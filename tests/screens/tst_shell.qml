@@ -116,6 +116,18 @@ Item {
             compare(DetailLogic.gateState.apply(null, data.a), data.want)
         }
 
+        function test_voiceEffect_data() {
+            return [
+                { tag: "off", on: 0, type: 2, want: "OFF" },
+                { tag: "dual pitch", on: 1, type: 0, want: "Dual Pitch" },
+                { tag: "pitch fix", on: 1, type: 3, want: "Pitch Fix" },
+                { tag: "unknown type", on: 1, type: 7, want: "" }
+            ]
+        }
+        function test_voiceEffect(data) {
+            compare(DetailLogic.voiceEffectText(data.on, data.type), data.want)
+        }
+
         function test_headerMeter_data() {
             return [
                 { tag: "narrow", w: 90, start: 100, want: 100 },

@@ -16,6 +16,22 @@ Item {
     implicitWidth: 100
     implicitHeight: 100
 
+    // Along the diagonal: the label of the screen a click leads to sits nearest to it.
+    component SwitchLabel: Text {
+        property real depth
+        rotation: -90
+        x: depth - width / 2 + height / 2
+        y: parent.height / 2 - height / 2
+        font.family: TKStyle.current.text.font.family
+        font.pixelSize: 10
+        font.bold: true
+        property bool current
+        // Only the label of the current direction reads; the other slides away faded.
+        opacity: current ? 1 : 0
+        Behavior on depth { NumberAnimation { duration: 800; easing.type: Easing.OutQuint } }
+        Behavior on opacity { NumberAnimation { duration: 400 } }
+    }
+
     readonly property var padColors: {
         var c = TKControllerStyle.current.colors.padColors
         return [c.purple, c.pink, c.orange, c.yellow, c.skyBlue, c.green]
@@ -32,6 +48,7 @@ Item {
         readonly property real side: root.width * Math.SQRT2
         transformOrigin: Item.TopLeft
         rotation: 45
+        clip: true
 
         Button {
             id: button
@@ -51,6 +68,21 @@ Item {
                 }
             }
             contentItem: Item {}
+        }
+
+        SwitchLabel {
+            objectName: "padSettingsLabel"
+            text: "PAD SETTINGS"
+            color: root.padTextColor
+            depth: button.checked ? 14 + 30 : 14
+            current: !button.checked
+        }
+        SwitchLabel {
+            objectName: "soundSettingsLabel"
+            text: "SOUND SETTINGS"
+            color: "#ffffff"
+            depth: button.checked ? 14 : 14 + 32
+            current: button.checked
         }
     }
 

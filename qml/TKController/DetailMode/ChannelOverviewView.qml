@@ -346,17 +346,63 @@ Rectangle {
                     }
                 }
             }
-            // Room of the amp simulator's knob panel (it comes with the detail views).
-            Rectangle {
+            DeformedAMP {
                 visible: root.channel === 2
                 width: 280
                 height: 40
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 6
-                color: "#0f0f0f"
+                backgroundColor: "#0f0f0f"
                 border.width: 1
                 border.color: "#707274"
+                dialInputMode: TKApplication.dialInputMode
+            }
+            // The two voice rows joined by a bracket, and the effect in use.
+            Canvas {
+                id: bracket
+                visible: root.channel === 1
+                x: 16 + 55 + 6 + 120 + 6 + 27 + 4
+                y: 38 + 2
+                width: 20
+                height: 22
+                onPaint: {
+                    var ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.strokeStyle = "#404040"
+                    ctx.lineWidth = 2
+                    ctx.beginPath()
+                    ctx.moveTo(1, 1)
+                    ctx.quadraticCurveTo(8, 1, 8, 6)
+                    ctx.lineTo(8, 8)
+                    ctx.quadraticCurveTo(8, 11, 14, 11)
+                    ctx.quadraticCurveTo(8, 11, 8, 14)
+                    ctx.lineTo(8, 16)
+                    ctx.quadraticCurveTo(8, 21, 1, 21)
+                    ctx.stroke()
+                }
+                onAvailableChanged: requestPaint()
+            }
+            Text {
+                visible: root.channel === 1
+                anchors.left: bracket.right
+                anchors.leftMargin: 2
+                anchors.verticalCenter: bracket.verticalCenter
+                width: 100
+                elide: Text.ElideRight
+                font: TKControllerStyle.current.detailOverview.voiceChangerParamHighlightTitle.font
+                color: TKControllerStyle.current.detailOverview.voiceChangerParamHighlightTitle.color
+                text: DetailLogic.voiceEffectText(effectOn.current, effectType.current)
+                RQIndexParamHandler {
+                    id: effectOn
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
+                    paramID: RQParamID.MIC1_VT_EFF_ONF
+                }
+                RQIndexParamHandler {
+                    id: effectType
+                    deviceID: TK46ConnectionWatcher.currentDeviceID
+                    paramID: RQParamID.MIC1_VT_EFF_TYPE
+                }
             }
             DetailViewOpenButton {
                 anchors.top: parent.top

@@ -16,6 +16,14 @@ function gateState(online, compEqOn, gateOn, raw, rangeMaximum, rangeIndex) {
     return "engaging"
 }
 
+// The voice changer's effect as the channel tile names it.
+function voiceEffectText(effectOn, effectType) {
+    if (!effectOn)
+        return "OFF"
+    var names = ["Dual Pitch", "Radio Voice", "Tremolo", "Pitch Fix"]
+    return names[effectType] !== undefined ? names[effectType] : ""
+}
+
 // Width of a header's meter: 100, growing with the header beyond `widthToStartStretching`,
 // at most 150.
 function headerMeterWidth(headerWidth, widthToStartStretching) {
