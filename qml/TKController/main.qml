@@ -13,9 +13,6 @@ import TKController.Window
 Window {
     id: window
 
-    // The application's own services live in a module it registers at run time; looked up
-    // lazily so that the window also runs where they are absent (screen tests).
-    property QtObject appServices: null
     property bool quitConfirmed: false
     readonly property bool mainViewReady: mainViewLoader.status === Loader.Ready
     readonly property alias settings: settings
@@ -69,7 +66,7 @@ Window {
         target: TKApplication
         function onAnalyticsEnabledChanged() {
             settings.analyticsEnabled = TKApplication.analyticsEnabled
-            window.callService("FirebaseAnalytics", "setEnabled", [TKApplication.analyticsEnabled])
+            AppServices.call("FirebaseAnalytics", "setEnabled", [TKApplication.analyticsEnabled])
         }
         function onDialInputModeChanged() {
             settings.dialInputMode = TKApplication.dialInputMode
@@ -80,28 +77,6 @@ Window {
         target: TKStyle.current.text
         property: "font.family"
         value: languageSelector.currentLanguage === "zh_CN" ? "Noto Sans CJK sc" : "Noto Sans CJK jp"
-    }
-
-    // Calls `method` of the application singleton `name` when the application provides it.
-    function callService(name, method, args) {
-        if (appServices === null) {
-            try {
-                appServices = Qt.createQmlObject(
-                    "import QtQuick; import ruvaka.tk46; QtObject {"
-                    + " function get(n) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics"
-                    + " : n === 'AudioSampleSynchronizerAPI' ? AudioSampleSynchronizerAPI : null } }",
-                    window, "appServices")
-            } catch (e) {
-                appServices = emptyServices
-            }
-        }
-        var service = appServices.get(name)
-        if (service && typeof service[method] === "function")
-            service[method].apply(service, args || [])
-    }
-    QtObject {
-        id: emptyServices
-        function get(n) { return null }
     }
 
     function screensForPlacement() {
@@ -143,7 +118,7 @@ Window {
         // Stored here as well as on destruction: during the engine's teardown the settings
         // object may already be gone.
         storePosition()
-        callService("AudioSampleSynchronizerAPI", "releaseEditAuthorityRequest", [])
+        AppServices.call("AudioSampleSynchronizerAPI", "releaseEditAuthorityRequest", [])
     }
 
     function start() {

@@ -22,6 +22,8 @@ TestCase {
 
     function cleanup() {
         if (window) {
+            // Let a pending picture of the view being left finish before the window goes.
+            wait(250)
             window.quitConfirmed = true
             window.destroy()
             window = null

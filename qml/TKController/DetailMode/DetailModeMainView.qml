@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Common
 import ruvaka.rqframework
 import TKController
+import TKController.Shell
 
 // The whole signal flow at a glance: both microphone channels with their effect sends, the
 // stereo inputs, the streaming output and the monitor mix.
@@ -16,6 +17,19 @@ Rectangle {
     readonly property alias rightColumn: rightColumn
 
     color: "#292d30"
+
+    function sendScreenView() {
+        AppServices.call("FirebaseAnalytics", "sendScreenViewEvent",
+                         [AppServices.enumValue("FirebaseAnalytics", "Detail"), false])
+    }
+    onVisibleChanged: {
+        if (visible)
+            sendScreenView()
+    }
+    Component.onCompleted: {
+        if (visible)
+            sendScreenView()
+    }
 
     RowLayout {
         anchors.fill: parent
