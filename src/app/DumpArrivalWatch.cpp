@@ -21,11 +21,22 @@ public:
             m_arrived.store(true);
     }
     bool arrived() const { return m_arrived.load(); }
+    void markArrived() { m_arrived.store(true); }
 
 private:
     TK46::TK46ParameterDB& m_db;
     std::atomic<bool> m_arrived;
 };
+
+namespace {
+
+// The current scene of a mixer object that has heard nothing from its mixer yet.
+const std::vector<uint8_t>& startScene() {
+    static const std::vector<uint8_t> scene = TK46::TK46ParameterDB().getChunkData(DumpArrivalWatch::kSceneChunk);
+    return scene;
+}
+
+}  // namespace
 
 DumpArrivalWatch::Entry::Entry() = default;
 DumpArrivalWatch::Entry::~Entry() = default;
@@ -87,6 +98,11 @@ void DumpArrivalWatch::onDeviceAdded(std::shared_ptr<Pexa::AbstractDevice> devic
     entry.device = device;
     entry.arrivedBefore = arrived;
     entry.listener = std::make_unique<Listener>(mixer->parameterDB(), arrived);
+    // The mixer object asks for its dump while it is being built, so the dump may have been
+    // recalled before the registry told us of the object. Listening first and then looking
+    // misses nothing: a recall still running holds the database lock that the read waits for.
+    if (!arrived && mixer->parameterDB().getChunkData(kSceneChunk) != startScene())
+        entry.listener->markArrived();
 }
 
 void DumpArrivalWatch::onDeviceRemoved(std::shared_ptr<Pexa::AbstractDevice> device) {

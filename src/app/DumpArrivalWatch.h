@@ -18,6 +18,8 @@ class DumpArrivalWatch : public Pexa::IDeviceRegistryObserver {
 public:
     // The chunk a connected mixer's dump is recalled as.
     static constexpr const char* kDumpChunk = "Comm";
+    // The chunk saved as the current scene.
+    static constexpr const char* kSceneChunk = "CurScene";
 
     DumpArrivalWatch();
     ~DumpArrivalWatch();
@@ -30,7 +32,9 @@ public:
     void detach();
 
     // True for the virtual mixer (its state is the saved scene or the last mixer's image) and
-    // for a connected mixer whose dump has been recalled; false for one still waiting.
+    // for a connected mixer whose dump has been recalled; false for one still waiting. A dump
+    // that came before the registry reported the object is recognised by a current scene
+    // that differs from a new object's; a mixer whose scene is exactly that is not saved.
     bool hasState(const Pexa::AbstractDevice& device) const;
 
     void onDeviceAdded(std::shared_ptr<Pexa::AbstractDevice> device) override;

@@ -2,6 +2,7 @@
 
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/TK46VirtualDevice.h"
+#include "mixer/model/SmdItemTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,18 @@ namespace {
 struct ConnectedMixer : TK46::TK46AbstractDevice {
     ConnectedMixer(std::string id, SoundPadIO::SoundDataList* sound)
         : TK46AbstractDevice(std::move(id), Pexa::type_id<ConnectedMixer>(), sound) {}
+};
+
+// One whose dump was recalled while it was being built, before the registry reported it.
+struct QuickMixer : TK46::TK46AbstractDevice {
+    QuickMixer(std::string id, SoundPadIO::SoundDataList* sound)
+        : TK46AbstractDevice(std::move(id), Pexa::type_id<QuickMixer>(), sound) {
+        TK46::TK46ParameterDB source;
+        const Pexa::ParameterKey pan{static_cast<uint16_t>(SmdItem::MicPan), 0};
+        source.setValue(pan, RVariant(int(source.getValue(pan).toInt32() + 1)), false, nullptr);
+        parameterDB().recallChunkData(source.getChunkData(DumpArrivalWatch::kDumpChunk), DumpArrivalWatch::kDumpChunk,
+                                      nullptr);
+    }
 };
 
 void chunkArrives(TK46::TK46AbstractDevice& device, const char* chunk) {
@@ -39,6 +52,14 @@ TEST(DumpArrivalWatchTest, AConnectedMixerHasStateOnlyOnceItsDumpWasRecalled) {
     EXPECT_TRUE(watch.hasState(*mixer));
     EXPECT_EQ(registry.emplace<ConnectedMixer>("usb-1", nullptr).first, mixer);
     EXPECT_TRUE(watch.hasState(*mixer));
+}
+
+TEST(DumpArrivalWatchTest, ADumpRecalledBeforeTheRegistryToldIsRecognised) {
+    Pexa::DeviceRegistry registry;
+    DumpArrivalWatch watch;
+    watch.attach(registry);
+    auto quick = registry.emplace<QuickMixer>("usb-1", nullptr).first;
+    EXPECT_TRUE(watch.hasState(*quick));
 }
 
 TEST(DumpArrivalWatchTest, ANewMixerObjectStartsWithoutState) {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import ruvaka.rqframework 1.0
 import ruvaka.tk46 1.0
 
 // Minimal main window until the shell's screens replace this document: it shows which mixer
@@ -17,11 +16,6 @@ Window {
     color: "#1e1f22"
     visible: true
 
-    RQDeviceList { id: devices }
-
-    readonly property string currentDeviceID: devices.deviceIDs.length > 0 ? devices.deviceIDs[0] : ""
-    readonly property bool online: currentDeviceID !== "" && currentDeviceID.indexOf("virtual") < 0
-
     Column {
         anchors.centerIn: parent
         spacing: 16
@@ -33,14 +27,16 @@ Window {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: window.online ? qsTr("Connected: %1").arg(window.currentDeviceID)
-                                : qsTr("Offline: working on the virtual mixer")
-            color: window.online ? "#6fd27a" : "#c8c8c8"
+            text: TK46ConnectionWatcher.online
+                  ? qsTr("Connected: %1 (firmware %2)").arg(TK46ConnectionWatcher.currentDeviceID)
+                                                       .arg(TK46ConnectionWatcher.currentDeviceVersion)
+                  : qsTr("Offline: working on the virtual mixer")
+            color: TK46ConnectionWatcher.online ? "#6fd27a" : "#c8c8c8"
             font.pixelSize: 18
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "v" + Qt.application.version
+            text: "v" + TKApplication.version
             color: "#808080"
             font.pixelSize: 13
         }

@@ -1,0 +1,54 @@
+#pragma once
+// Reports, once the first window has put its first frame on screen, how long that took since
+// the launcher's time stamp (TK_BENCH_T0_NS, CLOCK_REALTIME in ns, taken just before exec)
+// and the peak resident memory so far, then closes every window so the program ends as a
+// user's close would end it.
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace FirstFrameProbe {
+
+inline long long nowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+inline long peakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Call before the event loop runs, after the main document has been loaded.
+inline void arm(const char* label) {
+    const char* t0 = std::getenv("TK_BENCH_T0_NS");
+    const long long start = t0 ? std::atoll(t0) : nowNs();
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(w);
+        if (!quick || !quick->isVisible())
+            continue;
+        QObject::connect(quick, &QQuickWindow::frameSwapped, qApp, [start, label] {
+            static bool done = false;
+            if (done)
+                return;
+            done = true;
+            std::printf("%s first_frame_ms=%.1f peak_rss_kib=%ld\n", label, (nowNs() - start) / 1e6, peakKiB());
+            std::fflush(stdout);
+            QTimer::singleShot(0, [] {
+                for (QWindow* w : QGuiApplication::topLevelWindows())
+                    w->close();
+            });
+        });
+    }
+}
+
+}  // namespace FirstFrameProbe

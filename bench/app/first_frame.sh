@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Usage: bench/app/first_frame.sh [build dir] [runs]
+# Runs the floor and the application alternately under Xvfb, each in fresh user folders, and
+# prints the median time from launch to the first frame, the median peak memory, and the
+# application's figures as multiples of the floor's.
+set -euo pipefail
+BUILD=${1:-build/default}
+RUNS=${2:-7}
+BIN=$BUILD/bench/app
+if [ "${3:-}" != "--inner" ]; then
+  OUT=$(mktemp)
+  trap 'rm -f "$OUT"' EXIT
+  xvfb-run -a -s '-screen 0 1280x800x24' "$0" "$BUILD" "$RUNS" --inner > "$OUT"
+  python3 - "$OUT" <<'PY'
+import re, statistics, sys
+rows = {}
+for line in open(sys.argv[1]):
+    m = re.match(r"(\w+) first_frame_ms=([\d.]+) peak_rss_kib=(\d+)", line)
+    if m:
+        rows.setdefault(m[1], []).append((float(m[2]), int(m[3])))
+med = {k: (statistics.median(t for t, _ in v), statistics.median(r for _, r in v)) for k, v in rows.items()}
+for k in ("floor", "app"):
+    print(f"{k:5}  runs={len(rows[k])}  first frame {med[k][0]:7.1f} ms  peak RSS {med[k][1]/1024:6.1f} MiB")
+print(f"ratio  first frame x{med['app'][0]/med['floor'][0]:.2f}  peak RSS x{med['app'][1]/med['floor'][1]:.2f}")
+PY
+  exit 0
+fi
+HOME_DIR=$(mktemp -d)
+trap 'rm -rf "$HOME_DIR"' EXIT
+one() {
+  rm -rf "$HOME_DIR"/* 
+  XDG_DATA_HOME=$HOME_DIR/data XDG_CONFIG_HOME=$HOME_DIR/config QT_QPA_PLATFORM=xcb \
+    TK_BENCH_T0_NS=$(date +%s%N) "$1" 2>/dev/null | grep first_frame_ms || true
+}
+for _ in $(seq "$RUNS"); do
+  one "$BIN/bench_floor_first_frame"
+  one "$BIN/bench_app_first_frame"
+done

@@ -1,0 +1,186 @@
+#include "app/TK46ControllerApplication.h"
+
+#include "app/BackendIntegration.h"
+#include "app/CurrentSceneFile.h"
+#include "app/FirebaseAnalyticsService.h"
+#include "app/QmlRegistration.h"
+#include "app/TK46GuiApplication.h"
+#include "app/standin/StandInModels.h"
+#include "framework/RQDeviceList.h"
+#include "framework/RQFramework.h"
+#include "mixer/device/DeviceRegistry.h"
+#include "mixer/device/TK46AbstractDevice.h"
+#include "mixer/device/TK46VirtualDevice.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The shell's QML modules are linked in statically.
+Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
+Q_IMPORT_QML_PLUGIN(CommonPlugin)
+
+namespace {
+
+// The mixer-model chunk that holds the state the screens edit.
+constexpr const char* kCurrentSceneChunk = "CurScene";
+
+// Japanese and Simplified Chinese faces; when the resources do not carry them the system's
+// Noto Sans CJK (installed with the build dependencies) is found by the font matcher instead.
+constexpr const char* kFonts[] = {
+    ":/Common/NotoSansCJKjp-Regular.otf",
+    ":/Common/NotoSansCJKjp-Bold.otf",
+    ":/Common/NotoSansCJKsc-Regular.otf",
+    ":/Common/NotoSansCJKsc-Bold.otf",
+};
+
+QString appDataPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// The first registered device, looked up under the registry's lock.
+std::shared_ptr<Pexa::AbstractDevice> firstDevice() {
+    const QStringList ids = RQDeviceList().deviceIDs();
+    Pexa::DeviceRegistry* registry = BackendIntegration::instance().registry();
+    if (ids.isEmpty() || !registry)
+        return {};
+    return registry->find(ids.first().toStdString());
+}
+
+}  // namespace
+
+TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv)
+    : TK46ControllerApplication(argc, argv, QUrl(QString::fromLatin1(kMainUrl))) {}
+
+TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, const QUrl& mainUrl)
+    : QObject(nullptr), m_mainUrl(mainUrl) {
+    // QML console output is discarded.
+    qputenv("QT_LOGGING_RULES", "qml=false");
+    m_application = std::make_unique<TK46GuiApplication>(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Ruvaka"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("ruvaka.music"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));
+    for (const char* font : kFonts)
+        QFontDatabase::addApplicationFont(QString::fromLatin1(font));
+
+    m_padSounds = std::make_unique<SoundPadIO::SoundDataList>(soundPadDirPath());
+    BackendIntegration::instance().initialize(m_application.get(), m_padSounds.get());
+
+    const QString data = appDataPath();
+    m_consoleFilePath = consoleDirPath();
+    QDir().mkpath(m_consoleFilePath);
+    m_consoleFilePath += QStringLiteral("/current.tk46");
+    m_factoryPresetDir = QStringLiteral(":TKController/presets");
+    m_userPresetDir = data + QStringLiteral("/presets/user");
+    QDir().mkpath(m_userPresetDir);
+    m_currentScenePath = data + QStringLiteral("/current");
+    QDir().mkpath(m_currentScenePath);
+    m_currentScenePath += QStringLiteral("/current.scene");
+
+    restoreCurrentScene();
+
+    m_consoleDataList = std::make_unique<ConsoleDataList>();
+    m_consoleFiles = std::make_unique<ConsoleFiles>(consoleDirPath());
+    m_consoleFiles->importFromFile(QString(), m_consoleFilePath, m_consoleDataList.get());
+    m_sceneList = std::make_unique<SceneManagement::Impl::SceneListImpl>(m_consoleDataList.get(), m_consoleFiles.get(),
+                                                                        m_consoleFilePath);
+    m_consoleFileList = std::make_unique<ConsoleFileManagement::Impl::ConsoleFileListImpl>(
+        m_sceneList.get(), m_consoleFiles.get(), m_consoleDataList.get(), m_consoleFilePath);
+    m_soundPadFileList = std::make_unique<SoundPadFileDataList>();
+    m_presetLibrary = std::make_unique<PresetDataList>(m_factoryPresetDir, m_userPresetDir);
+    m_presetLibrary->syncWithLocalFiles();
+    m_presetList = std::make_unique<PresetManagement::Impl::PresetListImpl>(m_presetLibrary.get());
+    m_analytics = std::make_unique<FirebaseAnalyticsService>();
+
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    QQmlContext* context = m_engine->rootContext();
+    context->setContextProperty(QStringLiteral("QML_DEBUG"), false);
+    context->setContextProperty(QStringLiteral("PRIVACY_POLICY"), QString::fromLatin1(kPrivacyPolicy));
+    context->setContextProperty(QStringLiteral("EULA"), QString::fromLatin1(kEula));
+    // Modules that live in the resources (qrc:/<module>/qmldir) are found from here.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+
+    QmlRegistration::AppObjects objects;
+    objects.padSounds = m_padSounds.get();
+    objects.scenes = m_sceneList.get();
+    objects.consoleFiles = m_consoleFileList.get();
+    objects.presets = m_presetList.get();
+    objects.soundPadFiles = m_soundPadFileList.get();
+    objects.analytics = m_analytics.get();
+    QmlRegistration::registerAll(*m_engine, objects);
+
+    RQFramework::initialize(m_application.get(), m_engine.get(), m_mainUrl);
+    RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
+                                  {{QStringLiteral("en_US"), QStringLiteral("English")},
+                                   {QStringLiteral("ja_JP"), QString::fromUtf8("日本語")},
+                                   {QStringLiteral("zh_CN"), QString::fromUtf8("簡体字")}});
+    m_analytics->initialize();
+
+    connect(m_engine.get(), &QQmlApplicationEngine::objectCreated, m_application.get(),
+            [this](QObject* object, const QUrl& url) { onRootObjectCreated(object, url); }, Qt::QueuedConnection);
+    m_engine->load(m_mainUrl);
+}
+
+TK46ControllerApplication::~TK46ControllerApplication() {
+    // Screens first: nothing in QML may reach the models once they start to go.
+    m_engine.reset();
+    QCoreApplication::processEvents();
+
+    // Each dependant before what it points to.
+    m_consoleFileList.reset();
+    m_sceneList.reset();
+    m_presetList.reset();
+    m_presetLibrary.reset();
+    m_consoleDataList.reset();
+    m_consoleFiles.reset();
+    m_soundPadFileList.reset();
+    m_analytics.reset();
+    QmlRegistration::releaseAll();
+
+    // While the mixer objects still exist.
+    saveCurrentScene();
+    BackendIntegration::instance().teardown();
+
+    m_padSounds.reset();
+    m_application.reset();
+}
+
+void TK46ControllerApplication::onRootObjectCreated(QObject* object, const QUrl& url) {
+    if (!object && url == m_mainUrl)
+        QCoreApplication::exit(-1);
+}
+
+bool TK46ControllerApplication::restoreCurrentScene() {
+    std::vector<uint8_t> bytes;
+    if (!CurrentSceneFile::read(m_currentScenePath, bytes))
+        return false;
+    // Only the virtual mixer takes the saved scene; a mixer found already has its own state.
+    auto device = Pexa::device_cast<TK46::TK46VirtualDevice>(firstDevice());
+    if (!device)
+        return false;
+    return device->parameterDB().recallChunkData(bytes, kCurrentSceneChunk, nullptr);
+}
+
+bool TK46ControllerApplication::saveCurrentScene() {
+    auto mixer = std::dynamic_pointer_cast<TK46::TK46AbstractDevice>(firstDevice());
+    if (!mixer)
+        return false;
+    // A mixer still waiting for its dump holds start values, not the user's scene.
+    if (!BackendIntegration::instance().hasState(*mixer))
+        return false;
+    const std::vector<uint8_t> bytes = mixer->parameterDB().getChunkData(kCurrentSceneChunk);
+    if (bytes.empty())
+        return false;
+    return CurrentSceneFile::write(m_currentScenePath, bytes);
+}
+
+QString TK46ControllerApplication::soundPadDirPath() {
+    return appDataPath() + QStringLiteral("/soundpad");
+}
+
+QString TK46ControllerApplication::consoleDirPath() {
+    return appDataPath() + QStringLiteral("/consoles");
+}

@@ -1,0 +1,188 @@
+#include "app/BackendIntegration.h"
+#include "app/TK46ControllerApplication.h"
+#include "mixer/device/DeviceRegistry.h"
+#include "mixer/device/TK46VirtualDevice.h"
+#include "mixer/model/SmdItemTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const Pexa::ParameterKey kMic1Pan{static_cast<uint16_t>(SmdItem::MicPan), 0};
+
+// One run of the program in temporary user folders: construct, optionally run the loop,
+// destroy. Several runs may share the folders to see what one run leaves for the next.
+class AppRun {
+public:
+    explicit AppRun(const QString& mainUrl = QString::fromLatin1(TK46ControllerApplication::kMainUrl)) {
+        app = std::make_unique<TK46ControllerApplication>(argc, argv, QUrl(mainUrl));
+    }
+    // Closes every window as a user would once the loop runs; returns the loop's result.
+    int closeWindowsAndRun() {
+        QTimer::singleShot(0, [] {
+            for (QWindow* w : QGuiApplication::topLevelWindows())
+                w->close();
+        });
+        return QGuiApplication::exec();
+    }
+
+    std::unique_ptr<TK46ControllerApplication> app;
+
+private:
+    int argc = 1;
+    char name[16] = "TKController";
+    char* argvStorage[2] = {name, nullptr};
+    char** argv = argvStorage;
+};
+
+std::shared_ptr<TK46::TK46VirtualDevice> virtualMixer() {
+    Pexa::DeviceRegistry* registry = BackendIntegration::instance().registry();
+    return registry ? Pexa::device_cast<TK46::TK46VirtualDevice>(registry->find("tk46-virtual-device")) : nullptr;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class AppStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+        appData = home.filePath("data/Ruvaka/TKController");
+    }
+    QTemporaryDir home;
+    QString appData;
+};
+
+}  // namespace
+
+// The first start in empty folders: everything the screens rely on is in place before the
+// loop runs, and the loop ends when the window closes.
+TEST_F(AppStartupTest, FirstStartPreparesFoldersBackendAndQmlThenQuitsOnClose) {
+    AppRun run;
+    for (const char* folder : {"consoles", "presets/user", "current"})
+        EXPECT_TRUE(QDir(appData + "/" + folder).exists()) << folder;
+    EXPECT_FALSE(QFile::exists(appData + "/current/current.scene"));
+    EXPECT_EQ(run.app->currentScenePath(), appData + "/current/current.scene");
+
+    BackendIntegration& backend = BackendIntegration::instance();
+    ASSERT_TRUE(backend.isInitialized());
+    Pexa::DeviceRegistry* registry = backend.registry();
+    auto* discovery = backend.discovery();
+    ASSERT_TRUE(virtualMixer());
+    // A second set-up changes nothing.
+    backend.initialize(nullptr, nullptr);
+    EXPECT_EQ(backend.registry(), registry);
+    EXPECT_EQ(backend.discovery(), discovery);
+
+    QQmlApplicationEngine* engine = run.app->engine();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->rootObjects().size(), 1);
+    QQmlContext* context = engine->rootContext();
+    EXPECT_EQ(context->contextProperty("QML_DEBUG"), QVariant(false));
+    EXPECT_EQ(context->contextProperty("PRIVACY_POLICY").toString(), "e21aae97-4305-4e56-aac4-027073c3a142");
+    EXPECT_EQ(context->contextProperty("EULA").toString(), "79a28602-6c9f-429f-88d9-5cc5c96eefa2");
+
+    QQmlComponent probe(engine);
+    probe.setData(R"(
+        import QtQml
+        import ruvaka.tk46 1.0
+        import ruvaka.rqframework 1.0
+        QtObject {
+            property bool sameSceneList: SceneList === SceneList
+            property bool analyticsInitialized: FirebaseAnalytics.initialized()
+            property string eula: EULA
+            property var devices: RQDeviceList {}
+            property var ids: devices.deviceIDs
+        })", QUrl("qrc:/TKController/probe.qml"));
+    std::unique_ptr<QObject> seen(probe.create());
+    ASSERT_TRUE(seen) << probe.errorString().toStdString();
+    EXPECT_TRUE(seen->property("sameSceneList").toBool());
+    EXPECT_FALSE(seen->property("analyticsInitialized").toBool());
+    EXPECT_EQ(seen->property("eula").toString(), TK46ControllerApplication::kEula);
+    EXPECT_EQ(seen->property("ids").toStringList(), QStringList{"tk46-virtual-device"});
+    seen.reset();
+
+    EXPECT_EQ(run.closeWindowsAndRun(), 0);
+    run.app.reset();
+    EXPECT_FALSE(backend.isInitialized());
+    EXPECT_EQ(backend.registry(), nullptr);
+}
+
+// What the user set offline is written at exit and is there again at the next start.
+TEST_F(AppStartupTest, TheCurrentSceneIsSavedAtExitAndRestoredAtStart) {
+    std::vector<uint8_t> saved;
+    RVariant changed;
+    {
+        AppRun run;
+        auto mixer = virtualMixer();
+        ASSERT_TRUE(mixer);
+        TK46::TK46ParameterDB& db = mixer->parameterDB();
+        const int32_t initial = db.getValue(kMic1Pan).toInt32();
+        const int32_t wanted = initial == db.getMaximum(kMic1Pan).toInt32() ? initial - 1 : initial + 1;
+        ASSERT_TRUE(db.setValue(kMic1Pan, RVariant(int(wanted)), true, nullptr).ok);
+        changed = db.getValue(kMic1Pan);
+        saved = db.getChunkData("CurScene");
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(run.closeWindowsAndRun(), 0);
+    }
+    const QByteArray written = fileBytes(appData + "/current/current.scene");
+    EXPECT_EQ(written, QByteArray(reinterpret_cast<const char*>(saved.data()), int(saved.size())));
+
+    AppRun again;
+    auto mixer = virtualMixer();
+    ASSERT_TRUE(mixer);
+    EXPECT_EQ(mixer->parameterDB().getValue(kMic1Pan).toInt32(), changed.toInt32());
+}
+
+// A scene file that is not a scene, or one far too large, is not recalled; the defaults stay
+// and the file is replaced by the good scene at exit.
+TEST_F(AppStartupTest, AnUnusableSceneFileLeavesTheDefaults) {
+    RVariant initial;
+    {
+        TK46::TK46ParameterDB fresh;
+        initial = fresh.getValue(kMic1Pan);
+    }
+    const QByteArray cases[] = {QByteArray("not a scene"), QByteArray(2 * 1024 * 1024, '\0')};
+    for (const QByteArray& contents : cases) {
+        SCOPED_TRACE(contents.size());
+        QDir().mkpath(appData + "/current");
+        QFile f(appData + "/current/current.scene");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        f.close();
+        AppRun run;
+        auto mixer = virtualMixer();
+        ASSERT_TRUE(mixer);
+        EXPECT_EQ(mixer->parameterDB().getValue(kMic1Pan).toInt32(), initial.toInt32());
+        const std::vector<uint8_t> scene = mixer->parameterDB().getChunkData("CurScene");
+        run.closeWindowsAndRun();
+        run.app.reset();
+        EXPECT_EQ(fileBytes(appData + "/current/current.scene").size(), int(scene.size()));
+    }
+}
+
+TEST_F(AppStartupTest, AMainDocumentThatFailsToLoadEndsTheLoopWithMinusOne) {
+    AppRun run(QStringLiteral("qrc:/TKController/no-such-document.qml"));
+    EXPECT_EQ(QGuiApplication::exec(), -1);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
