@@ -109,12 +109,7 @@ uint32_t toUtcRecord(time_t seconds, FswDateTime* out)
     if (gmtime_r(&seconds, &tmv) == nullptr) {
         return fsw_mapErrno(errno) != FSW_OK ? FSW_E_INVALID : FSW_OK;
     }
-    out->year = static_cast<uint16_t>(tmv.tm_year + 1900);
-    out->month = static_cast<uint8_t>(tmv.tm_mon + 1);
-    out->day = static_cast<uint8_t>(tmv.tm_mday);
-    out->hour = static_cast<uint8_t>(tmv.tm_hour);
-    out->minute = static_cast<uint8_t>(tmv.tm_min);
-    out->second = static_cast<uint8_t>(tmv.tm_sec);
+    fswDateTimeFromTm(tmv, out);
     return FSW_OK;
 }
 
@@ -131,14 +126,7 @@ uint32_t fromLocalRecord(const FswDateTime* in, time_t* seconds)
     if (in == nullptr) {
         return FSW_OK;
     }
-    struct tm tmv;
-    std::memset(&tmv, 0, sizeof tmv);
-    tmv.tm_year = in->year - 1900;
-    tmv.tm_mon = in->month - 1;
-    tmv.tm_mday = in->day;
-    tmv.tm_hour = in->hour;
-    tmv.tm_min = in->minute;
-    tmv.tm_sec = in->second;
+    struct tm tmv = fswDateTimeToTm(*in);
     tmv.tm_isdst = -1;
     errno = 0;
     time_t t = mktime(&tmv);

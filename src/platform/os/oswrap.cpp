@@ -452,14 +452,7 @@ uint32_t utcToLocal(FswDateTime* out, const FswDateTime* in, bool toLocal)
     if (out == nullptr || in == nullptr) {
         return OSW_E_GENERAL;
     }
-    struct tm tmv;
-    std::memset(&tmv, 0, sizeof tmv);
-    tmv.tm_sec = in->second;
-    tmv.tm_min = in->minute;
-    tmv.tm_hour = in->hour;
-    tmv.tm_mday = in->day;
-    tmv.tm_mon = in->month - 1;
-    tmv.tm_year = in->year - 1900;
+    struct tm tmv = fswDateTimeToTm(*in);
     struct tm result;
     if (toLocal) {
         const time_t t = timegm(&tmv);
@@ -471,12 +464,7 @@ uint32_t utcToLocal(FswDateTime* out, const FswDateTime* in, bool toLocal)
         const time_t t = mktime(&tmv);
         gmtime_r(&t, &result);
     }
-    out->year = static_cast<uint16_t>(result.tm_year + 1900);
-    out->month = static_cast<uint8_t>(result.tm_mon + 1);
-    out->day = static_cast<uint8_t>(result.tm_mday);
-    out->hour = static_cast<uint8_t>(result.tm_hour);
-    out->minute = static_cast<uint8_t>(result.tm_min);
-    out->second = static_cast<uint8_t>(result.tm_sec);
+    fswDateTimeFromTm(result, out);
     return OSW_OK;
 }
 
