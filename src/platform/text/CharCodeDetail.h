@@ -234,6 +234,18 @@ unsigned int readUtf16(C& c, const unsigned char* p, unsigned int size, unsigned
     return r == kOk ? c.set(cp) : r;
 }
 
+// A copy of c in upper or lower case.
+template <typename C>
+C caseChanged(C c, bool upper)
+{
+    if (upper) {
+        c.toUpper();
+    } else {
+        c.toLower();
+    }
+    return c;
+}
+
 // A character value narrowed to one byte when it lies below limit, else the replacement.
 inline unsigned int narrowTo(uint32_t value, uint32_t limit, char& out, char replacement)
 {

@@ -88,19 +88,9 @@ unsigned int RChar::toLower()
     return kOk;
 }
 
-RChar RChar::getUpperChar() const
-{
-    RChar c(*this);
-    c.toUpper();
-    return c;
-}
+RChar RChar::getUpperChar() const { return caseChanged(*this, true); }
 
-RChar RChar::getLowerChar() const
-{
-    RChar c(*this);
-    c.toLower();
-    return c;
-}
+RChar RChar::getLowerChar() const { return caseChanged(*this, false); }
 
 unsigned int RChar::toAscii(char& out, char replacement) const { return narrowTo(m_value, 0x80, out, replacement); }
 

@@ -93,19 +93,9 @@ unsigned int RUnicode::toLower()
     return kOk;
 }
 
-RUnicode RUnicode::getUpperChar() const
-{
-    RUnicode c(*this);
-    c.toUpper();
-    return c;
-}
+RUnicode RUnicode::getUpperChar() const { return caseChanged(*this, true); }
 
-RUnicode RUnicode::getLowerChar() const
-{
-    RUnicode c(*this);
-    c.toLower();
-    return c;
-}
+RUnicode RUnicode::getLowerChar() const { return caseChanged(*this, false); }
 
 unsigned int RUnicode::toAscii(char& out, char replacement) const { return narrowTo(m_value, 0x80, out, replacement); }
 
