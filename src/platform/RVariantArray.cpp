@@ -147,6 +147,25 @@ uint32_t RVariantArray::setValue(unsigned int index, const RVariant& value)
     }
 }
 
+namespace {
+// An integer element of 4, 2 or 1 bytes as the RVariant of that width and signedness.
+template <typename Int4, typename Int2, typename Int1>
+void readInteger(const unsigned char* e, unsigned int size, RVariant* out)
+{
+    if (size == 4) {
+        Int4 v;
+        std::memcpy(&v, e, 4);
+        *out = v;
+    } else if (size == 2) {
+        Int2 v;
+        std::memcpy(&v, e, 2);
+        *out = v;
+    } else {
+        *out = static_cast<Int1>(*e);
+    }
+}
+} // namespace
+
 uint32_t RVariantArray::getValue(RVariant* out, unsigned int index) const
 {
     if (out == nullptr || index >= m_Length || m_Type == RVariant::INVALID) {
@@ -155,30 +174,10 @@ uint32_t RVariantArray::getValue(RVariant* out, unsigned int index) const
     const unsigned char* e = element(index);
     switch (m_Type) {
     case RVariant::SINT:
-        if (m_Size == 4) {
-            int32_t v;
-            std::memcpy(&v, e, 4);
-            *out = static_cast<int>(v);
-        } else if (m_Size == 2) {
-            int16_t v;
-            std::memcpy(&v, e, 2);
-            *out = static_cast<short>(v);
-        } else {
-            *out = static_cast<signed char>(*e);
-        }
+        readInteger<int, short, signed char>(e, m_Size, out);
         break;
     case RVariant::UINT:
-        if (m_Size == 4) {
-            uint32_t v;
-            std::memcpy(&v, e, 4);
-            *out = static_cast<unsigned int>(v);
-        } else if (m_Size == 2) {
-            uint16_t v;
-            std::memcpy(&v, e, 2);
-            *out = static_cast<unsigned short>(v);
-        } else {
-            *out = static_cast<unsigned char>(*e);
-        }
+        readInteger<unsigned int, unsigned short, unsigned char>(e, m_Size, out);
         break;
     case RVariant::FLOAT: {
         float f;
