@@ -1,6 +1,5 @@
 #pragma once
-// Observer lists of the USB bulk proxies. The caller holds the proxy's lock; a null observer
-// or a proxy that is not open is refused with kResultFailed.
+// Pieces shared by the USB bulk proxies: their observer lists and their QueryInterface answer.
 
 #include "platform/transport/UsbBulkProxy.h"
 
@@ -8,6 +7,18 @@
 #include <vector>
 
 namespace USBBULK {
+
+// The proxies are callbacks, not shareable objects: no interface is handed out.
+inline int32_t refuseInterface(void** result)
+{
+    if (result) {
+        *result = nullptr;
+    }
+    return kResultNoInterface;
+}
+
+// Observer lists: the caller holds the proxy's lock; a null observer or a proxy that is not
+// open is refused with kResultFailed.
 
 // Adds the observer unless it is listed already.
 template <typename T>

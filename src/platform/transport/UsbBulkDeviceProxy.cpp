@@ -1,6 +1,6 @@
 #include "platform/transport/UsbBulkDeviceProxy.h"
 
-#include "platform/transport/ProxyObservers.h"
+#include "platform/transport/ProxyCommon.h"
 #include "platform/transport/UsbBulkProxy.h"
 
 namespace USBBULK {
@@ -143,10 +143,7 @@ int32_t UsbBulkDeviceProxy::unregisterObserver(IUsbBulkDeviceProxyObserver* obse
 
 int32_t UsbBulkDeviceProxy::QueryInterface(R_GUID, void** result)
 {
-    if (result) {
-        *result = nullptr;
-    }
-    return kResultNoInterface;
+    return refuseInterface(result);
 }
 
 uint32_t UsbBulkDeviceProxy::AddRef()

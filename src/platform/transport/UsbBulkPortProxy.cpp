@@ -1,6 +1,6 @@
 #include "platform/transport/UsbBulkPortProxy.h"
 
-#include "platform/transport/ProxyObservers.h"
+#include "platform/transport/ProxyCommon.h"
 #include "platform/transport/UsbBulkProxy.h"
 
 namespace USBBULK {
@@ -103,10 +103,7 @@ int32_t UsbBulkPortProxy::unregisterObserver(IUsbBulkPortProxyObserver* observer
 
 int32_t UsbBulkPortProxy::QueryInterface(R_GUID, void** result)
 {
-    if (result) {
-        *result = nullptr;
-    }
-    return kResultNoInterface;
+    return refuseInterface(result);
 }
 
 uint32_t UsbBulkPortProxy::AddRef()

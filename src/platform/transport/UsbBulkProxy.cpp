@@ -1,7 +1,7 @@
 #include "platform/transport/UsbBulkProxy.h"
 
 #include "platform/transport/PlugInServices.h"
-#include "platform/transport/ProxyObservers.h"
+#include "platform/transport/ProxyCommon.h"
 
 #include <unistd.h>
 
@@ -180,10 +180,7 @@ int32_t UsbBulkProxy::unregisterObserver(IUsbBulkProxyObserver* observer)
 
 int32_t UsbBulkProxy::QueryInterface(R_GUID, void** result)
 {
-    if (result) {
-        *result = nullptr;
-    }
-    return kResultNoInterface;
+    return refuseInterface(result);
 }
 
 uint32_t UsbBulkProxy::AddRef()
