@@ -118,7 +118,7 @@ Window {
         // Stored here as well as on destruction: during the engine's teardown the settings
         // object may already be gone.
         storePosition()
-        AppServices.call("AudioSampleSynchronizerAPI", "releaseEditAuthorityRequest", [])
+        AppServices.call("AudioSampleSynchronizerAPI", "releaseEditAuthorityRequest", [null])
     }
 
     function start() {

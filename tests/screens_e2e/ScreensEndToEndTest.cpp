@@ -1,0 +1,288 @@
+// The whole program driven through its window: the simulator's headers first, since they use
+// a name that Qt's headers define as a macro.
+#include "sim/tk46/SimTK46.h"
+#include "sim/tk46/SimUsbModel.h"
+
+#include "app/TK46ControllerApplication.h"
+#include "framework/RQParameterAccessor.h"
+#include "framework/interfaces/RQParamID.h"
+#include "mixer/params/RQParamAttr.h"
+#include "platform/transport/PlugInServices.h"
+#include "platform/transport/UsbBulkProxy.h"
+#include "transport_session/SimDriver.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kVirtual = QStringLiteral("tk46-virtual-device");
+
+bool waitUntil(const std::function<bool()>& pred, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qSleep(2);
+    }
+    return true;
+}
+
+QQuickItem* find(QQuickItem* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* hit = find(child, name))
+            return hit;
+    return nullptr;
+}
+
+QPoint at(QQuickItem* item, qreal fx, qreal fy) {
+    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+}
+
+int readBack(const QString& deviceID, RQParamID::ID id) {
+    RQParameterAccessor accessor;
+    accessor.setDeviceID(deviceID);
+    accessor.setParamID(id);
+    return accessor.current(RQParameterAccessorEnums::Index).toInt();
+}
+
+// One run of the program in the test's folders, with its main window at hand.
+class ProgramRun {
+public:
+    ProgramRun() {
+        app = std::make_unique<TK46ControllerApplication>(argc, argv);
+        window = qobject_cast<QQuickWindow*>(app->engine()->rootObjects().value(0));
+    }
+    bool waitForMainView() {
+        // Ready for input once the launch screen over it has faded out and gone.
+        auto launchScreenGone = [this] {
+            QObject* loader = qvariant_cast<QObject*>(window->property("launchScreenLoader"));
+            return loader && loader->property("item").value<QObject*>() == nullptr;
+        };
+        return window && waitUntil([this] { return window->property("mainViewReady").toBool(); }) &&
+               waitUntil([this] { return find(window->contentItem(), "ch1Tile") != nullptr; }) &&
+               waitUntil(launchScreenGone);
+    }
+    QQuickItem* item(const char* tile, const char* name) {
+        return find(find(window->contentItem(), QLatin1String(tile)), QLatin1String(name));
+    }
+    // Drags the CH1 pan knob from the middle towards the right.
+    void dragPan() {
+        QQuickItem* pan = item("ch1Tile", "panSlider");
+        if (!pan)
+            return;
+        QTest::mousePress(window, Qt::LeftButton, {}, at(pan, 0.5, 0.5));
+        for (qreal f = 0.55; f <= 0.8; f += 0.05)
+            QTest::mouseMove(window, at(pan, f, 0.5), 10);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(pan, 0.8, 0.5));
+    }
+    void clickFxSend() {
+        QQuickItem* fxSend = item("fx1Tile", "fxSendSwitch");
+        if (!fxSend)
+            return;
+        QTest::mouseClick(window, Qt::LeftButton, {}, at(fxSend, 0.5, 0.5));
+    }
+    // Closes the window, answers the question with Quit and runs the loop to its end.
+    int closeWithConfirmation(bool* asked) {
+        QTimer::singleShot(0, window, [this] { window->close(); });
+        QTimer::singleShot(600, window, [this, asked] {
+            QObject* confirm = qvariant_cast<QObject*>(window->property("closeConfirmWindow"));
+            *asked = confirm && confirm->property("opened").toBool() && window->isVisible();
+            // Return answers OK, which is Quit here.
+            QTest::keyClick(window, Qt::Key_Return);
+        });
+        return QGuiApplication::exec();
+    }
+
+    std::unique_ptr<TK46ControllerApplication> app;
+    QQuickWindow* window = nullptr;
+
+private:
+    int argc = 1;
+    char name[16] = "TKController";
+    char* argvStorage[2] = {name, nullptr};
+    char** argv = argvStorage;
+};
+
+// Every start of the program runs in a process of its own, as a user's restart does (one
+// GUI application per process is what Qt's scene graph expects).
+const char* gSelf = nullptr;
+
+struct Outcome {
+    int code = -1;
+    QString out;
+};
+
+Outcome runPhase(const QString& home, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QString::fromLocal8Bit(gSelf), QStringList{QStringLiteral("--phase")} + args);
+    Outcome o;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return o;
+    }
+    o.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    return o;
+}
+
+int fail(const char* what) {
+    std::fprintf(stderr, "phase failed: %s\n", what);
+    return 1;
+}
+
+// Moves the CH1 pan and switches FX SEND on through the window, then quits through the
+// question. Prints the pan index it left.
+int phaseChange() {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    const int panBefore = readBack(kVirtual, RQParamID::MIC1_PAN);
+    if (readBack(kVirtual, RQParamID::MIC1_ECHO_ONF) != 0)
+        return fail("FX SEND starts off");
+    // The real program's first screen over the virtual mixer, for a person to look at.
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    if (!pngDir.isEmpty())
+        run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_detail_view.png"));
+    run.dragPan();
+    run.clickFxSend();
+    if (!waitUntil([] { return readBack(kVirtual, RQParamID::MIC1_ECHO_ONF) == 1; }))
+        return fail("FX SEND on through the window");
+    const int pan = readBack(kVirtual, RQParamID::MIC1_PAN);
+    if (pan <= panBefore)
+        return fail("pan moved right through the window");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question");
+    std::printf("pan=%d\n", pan);
+    return 0;
+}
+
+// Finds the values of the last run in the mixer and on the screen.
+int phaseCheck(int pan) {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (readBack(kVirtual, RQParamID::MIC1_PAN) != pan || readBack(kVirtual, RQParamID::MIC1_ECHO_ONF) != 1)
+        return fail("values restored in the virtual mixer");
+    QQuickItem* slider = run.item("ch1Tile", "panSlider");
+    QQuickItem* fxSend = run.item("fx1Tile", "fxSendSwitch");
+    if (!slider || !fxSend || slider->property("value").toInt() != pan || !fxSend->property("checked").toBool())
+        return fail("values shown in the window");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+// Plugs the simulated TK46 in, switches FX SEND through the window and finds the change in
+// the simulator's own parameter image.
+int phaseSimulator() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const char* id = "tk46-screens-1";
+    const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    // Online: the DEMO mark goes and the window asks once about the overwrite.
+    auto demoGone = [&] {
+        QQuickItem* demo = find(run.window->contentItem(), QStringLiteral("demoMark"));
+        return demo && !demo->isVisible();
+    };
+    if (!waitUntil(demoGone))
+        return fail("mixer online");
+    QTest::qWait(400);
+    QTest::keyClick(run.window, Qt::Key_Return);
+    QTest::qWait(300);
+    const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_ECHO_ONF];
+    uint32_t before = 0;
+    if (!mixer.param(uint16_t(attr.item), uint16_t(attr.channel), before))
+        return fail("simulator knows FX SEND");
+    run.clickFxSend();
+    uint32_t now = before;
+    if (!waitUntil([&] {
+            mixer.param(uint16_t(attr.item), uint16_t(attr.channel), now);
+            return now != before;
+        }))
+        return fail("change reaches the simulator");
+    if (int(now) != readBack(QString::fromLatin1(id), RQParamID::MIC1_ECHO_ONF))
+        return fail("simulator and screen agree");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
+class ScreensEndToEnd : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+};
+
+}  // namespace
+
+// Offline: the CH1 pan and FX SEND moved through the window reach the virtual mixer, the
+// close asks first, and the next start shows the same values.
+TEST_F(ScreensEndToEnd, ChangesThroughTheWindowSurviveARestart) {
+    ASSERT_TRUE(home.isValid());
+    const Outcome first = runPhase(home.path(), {QStringLiteral("change")});
+    ASSERT_EQ(first.code, 0);
+    const QString pan = first.out.section(QLatin1String("pan="), 1).trimmed();
+    ASSERT_FALSE(pan.isEmpty());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("check"), pan}).code, 0);
+}
+
+// With the simulated TK46 plugged in, the same change made through the window reaches the
+// simulator's own parameter image.
+TEST_F(ScreensEndToEnd, AChangeThroughTheWindowReachesTheSimulatedMixer) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("simulator")}).code, 0);
+}
+
+int main(int argc, char** argv) {
+    gSelf = argv[0];
+    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
+        const std::string phase = argv[2];
+        if (phase == "change")
+            return phaseChange();
+        if (phase == "check" && argc >= 4)
+            return phaseCheck(std::atoi(argv[3]));
+        if (phase == "simulator")
+            return phaseSimulator();
+        return 2;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
