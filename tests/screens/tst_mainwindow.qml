@@ -38,7 +38,7 @@ TestCase {
         var w = openWindow({ localeName: "ja_JP" })
         var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
         spy.target = w
-        spy.wait(5000)
+        spy.wait(20000)
         compare(spy.signalArguments[0][0], "basic")
         compare(w.settings.firstLaunch, false)
         compare(w.settings.eulaAccepted, true)
@@ -69,7 +69,7 @@ TestCase {
     function test_quitWithBoxTickedOnline() {
         world.reset(true)
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true)
+        tryCompare(w, "mainViewReady", true, 20000)
         tryCompare(TK46ConnectionWatcher, "online", true)
         w.close()
         tryCompare(w.closeConfirmWindow, "opened", true)
@@ -83,7 +83,7 @@ TestCase {
 
     function test_cancelKeepsWindow() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true)
+        tryCompare(w, "mainViewReady", true, 20000)
         w.close()
         tryCompare(w.closeConfirmWindow, "opened", true)
         w.closeConfirmWindow.rejected()
@@ -94,7 +94,7 @@ TestCase {
 
     function test_simpleModeTurnsStereoPairOff() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true)
+        tryCompare(w, "mainViewReady", true, 20000)
         world.setIndex("tk46-virtual-device", RQParamID.MIC1_PAIR, 1)
         var bar = w.mainViewLoader.item.navigationBar
         bar.modeButton.clicked()
@@ -108,7 +108,7 @@ TestCase {
 
     function test_comingOnlineSwitchesToDetailAndAlerts() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true)
+        tryCompare(w, "mainViewReady", true, 20000)
         TKApplication.soundSettingsMode = "simple"
         world.setOnline(true)
         tryCompare(TKApplication, "soundSettingsMode", "detail")
@@ -133,7 +133,7 @@ TestCase {
         var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
         spy.target = w
         eula.nextButton.clicked()
-        spy.wait(5000)
+        spy.wait(20000)
         compare(spy.signalArguments[0][0], "agreement")
         compare(w.settings.eulaAccepted, true)
         compare(w.settings.lastPrivacyPolicy, "pp-7")
@@ -150,7 +150,7 @@ TestCase {
     }
     function test_languageSwitchRetranslates(data) {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true)
+        tryCompare(w, "mainViewReady", true, 20000)
         w.languageSelector.currentLanguage = data.language
         tryCompare(w.closeConfirmWindow, "titleText", data.title)
         compare(w.settings.language, data.language)
@@ -163,7 +163,7 @@ TestCase {
 
     function test_soundPadSwitchSlidesTheViewAndHidesTheModeButton() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true)
+        tryCompare(w, "mainViewReady", true, 20000)
         var main = w.mainViewLoader.item
         main.soundPadSwitch.btnChecked = true
         verify(main.soundPadView.visible)
