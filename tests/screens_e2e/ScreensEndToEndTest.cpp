@@ -224,6 +224,9 @@ int phaseSimulator() {
     if (!waitUntil(demoGone))
         return fail("mixer online");
     QTest::qWait(400);
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    if (!pngDir.isEmpty())
+        run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_online_alert.png"));
     QTest::keyClick(run.window, Qt::Key_Return);
     QTest::qWait(300);
     const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_ECHO_ONF];
