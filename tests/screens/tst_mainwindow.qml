@@ -48,7 +48,7 @@ TestCase {
         var main = w.mainViewLoader.item
         verify(main.detailModeView.visible)
         verify(!main.simpleModeView.visible)
-        // The channel columns give way so the right column keeps 245 (Q5 numbers).
+        // The channel columns give way so that the right column keeps its 245.
         // The layout snaps to whole pixels, hence the half-point tolerance.
         var view = main.detailModeView
         tryVerify(function () { return Math.abs(view.ch1.width - 324.5) <= 0.5 })
