@@ -28,7 +28,10 @@ fi
 HOME_DIR=$(mktemp -d)
 trap 'rm -rf "$HOME_DIR"' EXIT
 one() {
-  rm -rf "$HOME_DIR"/* 
+  rm -rf "${HOME_DIR:?}"/*
+  # Closing right after the first frame must not wait for the quit question.
+  mkdir -p "$HOME_DIR/config/Ruvaka"
+  printf '[General]\nskipCloseConfirmOnOffline=true\n' > "$HOME_DIR/config/Ruvaka/bench_app_first_frame.conf"
   XDG_DATA_HOME=$HOME_DIR/data XDG_CONFIG_HOME=$HOME_DIR/config QT_QPA_PLATFORM=xcb \
     TK_BENCH_T0_NS=$(date +%s%N) "$1" 2>/dev/null | grep first_frame_ms || true
 }

@@ -17,11 +17,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
-
-// The shell's QML modules are linked in statically.
-Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
-Q_IMPORT_QML_PLUGIN(CommonPlugin)
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -29,9 +30,10 @@ public:
     explicit AppRun(const QString& mainUrl = QString::fromLatin1(TK46ControllerApplication::kMainUrl)) {
         app = std::make_unique<TK46ControllerApplication>(argc, argv, QUrl(mainUrl));
     }
-    // Closes every window as a user would once the loop runs; returns the loop's result.
+    // Closes every window as a user would, once the launch has had time to bring up the main
+    // view; returns the loop's result.
     int closeWindowsAndRun() {
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(800, [] {
             for (QWindow* w : QGuiApplication::topLevelWindows())
                 w->close();
         });
@@ -62,7 +64,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
         appData = home.filePath("data/Ruvaka/TKController");
     }
     QTemporaryDir home;
@@ -184,5 +185,14 @@ TEST_F(AppStartupTest, AMainDocumentThatFailsToLoadEndsTheLoopWithMinusOne) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Settings find their folder once per process, so all runs share one. The window asks
+    // before it closes once its main view is up; these runs close it unasked.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        QSettings settings(config.filePath("Ruvaka/TKController.conf"), QSettings::IniFormat);
+        settings.setValue("skipCloseConfirmOnOffline", true);
+        settings.setValue("skipCloseConfirmOnOnline", true);
+    }
     return RUN_ALL_TESTS();
 }
