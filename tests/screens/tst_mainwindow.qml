@@ -106,17 +106,32 @@ TestCase {
         verify(w.mainViewLoader.item.simpleModeView.visible)
     }
 
-    function test_comingOnlineSwitchesToDetailAndAlerts() {
+    function test_comingOnline_data() {
+        return [
+            { tag: "switches to detail and asks", updating: false, skip: false, mode: "detail", alert: true },
+            { tag: "alert suppressed", updating: false, skip: true, mode: "detail", alert: false },
+            { tag: "ignored during a firmware update", updating: true, skip: false, mode: "simple", alert: false }
+        ]
+    }
+    function test_comingOnline(data) {
+        world.setSetting("skipDeviceConnectionAlert", data.skip)
         var w = openWindow()
         tryCompare(w, "mainViewReady", true, 20000)
         TKApplication.soundSettingsMode = "simple"
+        TKApplication.firmwareUpdating = data.updating
         world.setOnline(true)
-        tryCompare(TKApplication, "soundSettingsMode", "detail")
+        tryCompare(TK46ConnectionWatcher, "online", true)
+        wait(100)
+        TKApplication.firmwareUpdating = false
+        compare(TKApplication.soundSettingsMode, data.mode)
         var alert = w.mainViewLoader.item.deviceConnectionAlert
-        tryCompare(alert, "opened", true)
-        alert.dontShowAgainChecked = true
-        alert.accept()
-        tryCompare(w.mainViewLoader.item.settings, "skipDeviceConnectionAlert", true)
+        compare(alert.opened || alert.visible, data.alert)
+        if (data.alert) {
+            // Ticking the box suppresses the alert on later connections.
+            alert.dontShowAgainChecked = true
+            alert.accept()
+            tryCompare(w.mainViewLoader.item.settings, "skipDeviceConnectionAlert", true)
+        }
     }
 
     function test_agreementScreenUntilBothBoxesAreTicked() {
