@@ -104,8 +104,10 @@ TEST_F(AppStartupTest, FirstStartPreparesFoldersBackendAndQmlThenQuitsOnClose) {
         import QtQml
         import ruvaka.tk46 1.0
         import ruvaka.rqframework 1.0
+        import TKController
         QtObject {
             property bool sameSceneList: SceneList === SceneList
+            property bool watcherReportsToAnalytics: TK46ConnectionWatcher.analyticsService() === FirebaseAnalytics
             property bool analyticsInitialized: FirebaseAnalytics.initialized()
             property string eula: EULA
             property var devices: RQDeviceList {}
@@ -115,6 +117,7 @@ TEST_F(AppStartupTest, FirstStartPreparesFoldersBackendAndQmlThenQuitsOnClose) {
     ASSERT_TRUE(seen) << probe.errorString().toStdString();
     EXPECT_TRUE(seen->property("sameSceneList").toBool());
     EXPECT_FALSE(seen->property("analyticsInitialized").toBool());
+    EXPECT_TRUE(seen->property("watcherReportsToAnalytics").toBool());
     EXPECT_EQ(seen->property("eula").toString(), TK46ControllerApplication::kEula);
     EXPECT_EQ(seen->property("ids").toStringList(), QStringList{"tk46-virtual-device"});
     seen.reset();

@@ -85,6 +85,11 @@ void CommonTestWorld::removeDevice(const QString& deviceID) {
     fake::Backend::instance().removeDevice(deviceID);
 }
 
+void CommonTestWorld::setVersion(const QString& deviceID, const QString& version) {
+    if (fake::Device* d = fake::Backend::instance().device(deviceID))
+        d->setVersion(version);
+}
+
 void CommonQuickTestSetup::applicationAvailable() {
     FrameworkQuickTestSetup().applicationAvailable();
 }

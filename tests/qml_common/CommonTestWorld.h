@@ -25,6 +25,8 @@ public:
     Q_INVOKABLE void setMeter(const QString& deviceID, int meterID, int raw);
     Q_INVOKABLE void refreshDatabase(const QString& deviceID);
     Q_INVOKABLE void removeDevice(const QString& deviceID);
+    // The device's firmware version, as it arrives after a connection.
+    Q_INVOKABLE void setVersion(const QString& deviceID, const QString& version);
 
 private:
     QHash<QString, int> m_changes;

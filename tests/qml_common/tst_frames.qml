@@ -85,6 +85,42 @@ TestCase {
         compare(TK46ConnectionWatcher.currentDeviceID, "fake-device")
     }
 
+    QtObject {
+        id: analyticsRecorder
+        property var events: []
+        function sendDeviceConnectedEvent(deviceName, deviceVersion) {
+            events = events.concat([deviceName + " " + deviceVersion])
+        }
+    }
+
+    function test_connection_watcher_reports_each_version_while_online() {
+        analyticsRecorder.events = []
+        TK46ConnectionWatcher.analytics = analyticsRecorder
+        try {
+            world.removeDevice("fake-device")
+            verify(!TK46ConnectionWatcher.online)
+            world.setVersion("fake-virtual", "0.01")
+            world.setVersion("fake-virtual", "----")
+            compare(analyticsRecorder.events, [], "offline")
+            // Connected again: a new device object, whose version arrives later.
+            world.reset()
+            verify(TK46ConnectionWatcher.online)
+            compare(analyticsRecorder.events, [])
+            world.setVersion("fake-device", "1.02")
+            world.setVersion("fake-device", "1.02")
+            world.setVersion("fake-device", "1.03")
+            compare(analyticsRecorder.events, ["TK46 1.02", "TK46 1.03"])
+            // Lost: the virtual mixer's version takes over, which is no connection.
+            world.removeDevice("fake-device")
+            compare(analyticsRecorder.events, ["TK46 1.02", "TK46 1.03"])
+            world.reset()
+            world.setVersion("fake-device", "1.03")
+            compare(analyticsRecorder.events, ["TK46 1.02", "TK46 1.03", "TK46 1.03"])
+        } finally {
+            TK46ConnectionWatcher.analytics = null
+        }
+    }
+
     // Popup window and modal
 
     Component {

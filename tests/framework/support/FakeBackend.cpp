@@ -30,6 +30,13 @@ void Device::setStatus(RQDeviceEnums::DeviceStatus s) {
     emit statusChanged();
 }
 
+void Device::setVersion(const QString& v) {
+    if (v == version)
+        return;
+    version = v;
+    emit versionChanged();
+}
+
 Backend& Backend::instance() {
     static Backend backend;
     return backend;

@@ -45,10 +45,12 @@ public:
     void setIndex(int paramID, int index);
     void setText(int paramID, const QString& text);
     void setStatus(RQDeviceEnums::DeviceStatus status);
+    void setVersion(const QString& version);
 
 signals:
     void parameterChanged(int paramID);
     void statusChanged();
+    void versionChanged();
 
 private:
     QString m_id;

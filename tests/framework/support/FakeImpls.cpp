@@ -157,6 +157,7 @@ DeviceImpl::DeviceImpl(const QString& deviceID, Device* device)
     : RQDeviceAbstractImpl(deviceID), m_device(device) {
     ++Backend::instance().deviceImpls.created;
     connect(device, &Device::statusChanged, this, &RQDeviceAbstractImpl::statusChanged);
+    connect(device, &Device::versionChanged, this, &RQDeviceAbstractImpl::versionChanged);
 }
 
 DeviceImpl::~DeviceImpl() {
