@@ -7,9 +7,9 @@ import sys
 import unittest
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-spec = importlib.util.spec_from_file_location("gen_params", os.path.join(ROOT, "tools", "params", "gen_params.py"))
-gen = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(gen)
+module_spec = importlib.util.spec_from_file_location("gen_params", os.path.join(ROOT, "tools", "params", "gen_params.py"))
+gen = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(gen)
 original_lines = gen.data_lines
 
 

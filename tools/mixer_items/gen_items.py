@@ -62,9 +62,9 @@ TYPES = {  # value column -> (size, type, element count)
 }
 
 
-def expand(spec):
+def expand(names):
     out = []
-    for e in spec:
+    for e in names:
         if isinstance(e, tuple):
             out.extend(range(e[0], e[1] + 1))
         else:
@@ -104,8 +104,8 @@ def build(rows):
     check(len(set(names)) == len(names), 'item names are not unique')
 
     detail = {}
-    for bit, spec in DETAIL_BITS:
-        for n in expand(spec):
+    for bit, names in DETAIL_BITS:
+        for n in expand(names):
             check(n not in detail, 'item %d has two detail bits' % n)
             detail[n] = bit
     check(sorted(detail) == list(range(315)), 'not every base item has exactly one detail bit')

@@ -285,16 +285,16 @@ INF_TYPES = {"0": "TK46::NoInfinity", "2": "TK46::MinusInfinity"}
 SI_UNITS = {"0": "TK46::NoPrefix", "2": "TK46::KiloPrefix"}
 
 
-def converter_type(spec):
-    parts = spec.split()
+def converter_type(text):
+    parts = text.split()
     if parts[0] == "default":
-        check(len(parts) == 5, f"bad converter {spec}")
+        check(len(parts) == 5, f"bad converter {text}")
         d, unit, inf, si = parts[1:]
-        check(d in ("0", "1", "2") and inf in INF_TYPES and si in SI_UNITS, f"bad converter {spec}")
+        check(d in ("0", "1", "2") and inf in INF_TYPES and si in SI_UNITS, f"bad converter {text}")
         chars = "" if unit == "-" else ", ".join(f"'{c}'" for c in unit)
         return f"TK46::tk46_default_text_conv<{d}, Pexa::type_string<{chars}>, {INF_TYPES[inf]}, {SI_UNITS[si]}>"
-    check(spec in CONVERTERS, f"unknown converter {spec}")
-    return CONVERTERS[spec]
+    check(text in CONVERTERS, f"unknown converter {text}")
+    return CONVERTERS[text]
 
 
 def load_expressions(numbers, choices, ranges):
