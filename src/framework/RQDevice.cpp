@@ -1,5 +1,6 @@
 #include "framework/RQDevice.h"
 
+#include "framework/RQImplBinding.h"
 #include "framework/RQDeviceService.h"
 
 RQDevice::RQDevice(QObject* parent) : RQDeviceEnums(parent) {}
@@ -10,11 +11,7 @@ void RQDevice::setDeviceID(const QString& deviceID) {
     if (deviceID == m_deviceID)
         return;
     m_deviceID = deviceID;
-    if (m_impl) {
-        QObject::disconnect(m_impl.get(), nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, m_impl.get(), nullptr);
-        m_impl.reset();
-    }
+    RQImplBinding::replace(this, m_impl, {});
     m_impl = RQDeviceService::instance().acquireImpl(m_deviceID);
     if (RQDeviceAbstractImpl* impl = m_impl.get()) {
         using I = RQDeviceAbstractImpl;

@@ -1,5 +1,6 @@
 #include "framework/RQFirmwareUpdater.h"
 
+#include "framework/RQImplBinding.h"
 #include "framework/RQFirmwareUpdaterService.h"
 
 RQFirmwareUpdater::RQFirmwareUpdater(QObject* parent) : RQFirmwareUpdaterEnums(parent) {}
@@ -10,11 +11,7 @@ void RQFirmwareUpdater::setDeviceID(const QString& deviceID) {
     if (deviceID == m_deviceID)
         return;
     m_deviceID = deviceID;
-    if (m_impl) {
-        QObject::disconnect(m_impl.get(), nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, m_impl.get(), nullptr);
-        m_impl.reset();
-    }
+    RQImplBinding::replace(this, m_impl, {});
     m_impl = RQFirmwareUpdaterService::instance().acquireImpl(m_deviceID);
     if (RQFirmwareUpdaterAbstractImpl* impl = m_impl.get()) {
         using I = RQFirmwareUpdaterAbstractImpl;

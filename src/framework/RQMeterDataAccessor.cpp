@@ -1,5 +1,6 @@
 #include "framework/RQMeterDataAccessor.h"
 
+#include "framework/RQImplBinding.h"
 #include "framework/RQMeterDataAccessorService.h"
 
 RQMeterDataAccessor::RQMeterDataAccessor(QObject* parent) : RQMeterDataAccessorEnums(parent) {}
@@ -28,13 +29,8 @@ void RQMeterDataAccessor::setMeterID(RQMeterID::ID meterID) {
 
 void RQMeterDataAccessor::rebind() {
     // Acquire before letting go, so a key shared with another facade is never recreated.
-    std::shared_ptr<RQMeterDataAccessorAbstractImpl> fresh =
-        RQMeterDataAccessorService::instance().acquireImpl(m_deviceID, m_meterID);
-    if (m_impl) {
-        QObject::disconnect(m_impl.get(), nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, m_impl.get(), nullptr);
-    }
-    m_impl = std::move(fresh);
+    RQImplBinding::replace(this, m_impl,
+                           RQMeterDataAccessorService::instance().acquireImpl(m_deviceID, m_meterID));
     if (!m_impl)
         return;
     connect(m_impl.get(), &RQMeterDataAccessorAbstractImpl::channelMaxChanged, this,

@@ -1,5 +1,6 @@
 #include "framework/RQParameterAccessor.h"
 
+#include "framework/RQImplBinding.h"
 #include "framework/RQParameterAccessorService.h"
 
 RQParameterAccessor::RQParameterAccessor(QObject* parent) : RQParameterAccessorEnums(parent) {}
@@ -31,13 +32,8 @@ void RQParameterAccessor::setParamID(RQParamID::ID paramID) {
 void RQParameterAccessor::rebind() {
     // Acquire first: when the old and new key share nothing, the old implementation may die
     // here, but a key served by another facade is never recreated.
-    std::shared_ptr<RQParameterAccessorAbstractImpl> fresh =
-        RQParameterAccessorService::instance().acquireImpl(m_deviceID, m_paramID);
-    if (m_impl) {
-        QObject::disconnect(m_impl.get(), nullptr, this, nullptr);
-        QObject::disconnect(this, nullptr, m_impl.get(), nullptr);
-    }
-    m_impl = std::move(fresh);
+    RQImplBinding::replace(this, m_impl,
+                           RQParameterAccessorService::instance().acquireImpl(m_deviceID, m_paramID));
     if (!m_impl)
         return;
     connect(m_impl.get(), &RQParameterAccessorAbstractImpl::channelMaxChanged, this,
