@@ -266,9 +266,9 @@ uint32_t CsmdCore::SetItemData(uint16_t check, uint16_t notify, uint16_t element
     return result;
 }
 
-uint32_t CsmdCore::SetItemDataWithNoLock(uint16_t check, uint16_t notify, uint16_t element,
-                                         uint32_t* value, const T_SMD_ITEM* item, uint16_t channel,
-                                         uint32_t maskOut, uint32_t* taskOut, uint32_t* detailOut)
+template <class Write>
+uint32_t CsmdCore::collectingWrite(uint32_t* value, const T_SMD_ITEM* item, uint16_t channel,
+                                   uint32_t* taskOut, uint32_t* detailOut, Write&& write)
 {
     uint32_t task = 0;
     uint32_t detail = 0;
@@ -277,54 +277,55 @@ uint32_t CsmdCore::SetItemDataWithNoLock(uint16_t check, uint16_t notify, uint16
     if (!m_model || !value) {
         return SMD_ERR;
     }
-    const uint32_t own = notify & 2;
-    const uint32_t others = notify & 4;
     uint32_t offset = 0;
     if (const uint32_t r = locate(item, channel, &offset); smdFailed(r)) {
         return r;
     }
-    uint32_t result = writeElement(Flavour::Collect, check, own, others, element, value, item,
-                                   offset, channel, maskOut, 0, &task, &detail);
-    T_SMD_GROUPINFO group[SMD_GROUP_MAX + 1];
-    if (m_model->GetGroupInfo(value, item, channel, group)) {
-        const uint16_t linkedCheck = static_cast<uint16_t>(check & ~2u);
-        for (unsigned int i = 0; i < SMD_GROUP_MAX && group[i].Channel != 0xFFFF; ++i) {
-            uint32_t at = 0;
-            const uint32_t r = locate(item, group[i].Channel, &at);
-            if (smdFailed(r)) {
-                result |= r;
-                continue;
-            }
-            uint32_t v = group[i].Value;
-            result |= writeElement(Flavour::Collect, linkedCheck, own, others, element, &v, item, at,
-                                   group[i].Channel, group[i].MaskOut | maskOut, 0, &task, &detail);
-        }
-    }
+    const uint32_t result = write(offset, &task, &detail);
     if (taskOut) *taskOut = task;
     if (detailOut) *detailOut = detail;
     return result;
+}
+
+uint32_t CsmdCore::SetItemDataWithNoLock(uint16_t check, uint16_t notify, uint16_t element,
+                                         uint32_t* value, const T_SMD_ITEM* item, uint16_t channel,
+                                         uint32_t maskOut, uint32_t* taskOut, uint32_t* detailOut)
+{
+    return collectingWrite(value, item, channel, taskOut, detailOut,
+                           [&](uint32_t offset, uint32_t* task, uint32_t* detail) {
+        const uint32_t own = notify & 2;
+        const uint32_t others = notify & 4;
+        uint32_t result = writeElement(Flavour::Collect, check, own, others, element, value, item,
+                                       offset, channel, maskOut, 0, task, detail);
+        T_SMD_GROUPINFO group[SMD_GROUP_MAX + 1];
+        if (m_model->GetGroupInfo(value, item, channel, group)) {
+            const uint16_t linkedCheck = static_cast<uint16_t>(check & ~2u);
+            for (unsigned int i = 0; i < SMD_GROUP_MAX && group[i].Channel != 0xFFFF; ++i) {
+                uint32_t at = 0;
+                const uint32_t r = locate(item, group[i].Channel, &at);
+                if (smdFailed(r)) {
+                    result |= r;
+                    continue;
+                }
+                uint32_t v = group[i].Value;
+                result |= writeElement(Flavour::Collect, linkedCheck, own, others, element, &v, item,
+                                       at, group[i].Channel, group[i].MaskOut | maskOut, 0, task,
+                                       detail);
+            }
+        }
+        return result;
+    });
 }
 
 uint32_t CsmdCore::SetItemDataForFile(uint16_t check, uint16_t notify, uint16_t element,
                                       uint32_t* value, const T_SMD_ITEM* item, uint16_t channel,
                                       uint32_t maskOut, uint32_t* taskOut, uint32_t* detailOut)
 {
-    uint32_t task = 0;
-    uint32_t detail = 0;
-    if (taskOut) *taskOut = 0;
-    if (detailOut) *detailOut = 0;
-    if (!m_model || !value) {
-        return SMD_ERR;
-    }
-    uint32_t offset = 0;
-    if (const uint32_t r = locate(item, channel, &offset); smdFailed(r)) {
-        return r;
-    }
-    const uint32_t result = writeElement(Flavour::File, check, notify & 2, notify & 4, element, value,
-                                         item, offset, channel, maskOut, 1, &task, &detail);
-    if (taskOut) *taskOut = task;
-    if (detailOut) *detailOut = detail;
-    return result;
+    return collectingWrite(value, item, channel, taskOut, detailOut,
+                           [&](uint32_t offset, uint32_t* task, uint32_t* detail) {
+        return writeElement(Flavour::File, check, notify & 2, notify & 4, element, value, item,
+                            offset, channel, maskOut, 1, task, detail);
+    });
 }
 
 uint32_t CsmdCore::readItem(uint32_t mode, uint16_t element, uint32_t* out, const T_SMD_ITEM* item,

@@ -65,6 +65,11 @@ private:
                           uint16_t element, uint32_t* value, const T_SMD_ITEM* item,
                           uint32_t offset, uint16_t channel, uint32_t maskOut, uint32_t recall,
                           uint32_t* taskOut, uint32_t* detailOut);
+    // Clears the task and detail outputs, checks the model, value and channel, then runs
+    // write(offset, &task, &detail) and reports what it collected.
+    template <class Write>
+    uint32_t collectingWrite(uint32_t* value, const T_SMD_ITEM* item, uint16_t channel,
+                             uint32_t* taskOut, uint32_t* detailOut, Write&& write);
     uint32_t readItem(uint32_t mode, uint16_t element, uint32_t* out, const T_SMD_ITEM* item,
                       uint16_t channel);
 
