@@ -252,7 +252,6 @@ MBDFResult MBDF::writeFile(const char* path, const volatile bool* stopFlag, IMBD
     if (path == nullptr || !isValid()) {
         return MBDF_E_GENERAL;
     }
-    m_path = path;
     DummyMBDFObserver dummy;
     IMBDFObserver& progress = observer != nullptr ? *observer : dummy;
 
@@ -297,6 +296,9 @@ MBDFResult MBDF::writeFile(const char* path, const volatile bool* stopFlag, IMBD
     if (failed(file.close())) {
         return MBDF_E_FILE;
     }
+    // Only now does the file at path hold these blocks at their offsets; a failed or stopped
+    // write leaves the container pointing at the file it came from.
+    m_path = path;
     progress.onProgress(kWriting, index + 1, total, path, kWriteDone, true);
     return MBDF_OK;
 }

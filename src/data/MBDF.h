@@ -138,7 +138,7 @@ public:
 
     static bool checkStopFlag(const volatile bool* flag) { return flag != nullptr && *flag; }
     MBDFResult clear();
-    // The path of the last file read or written.
+    // The path of the last file read, or written to the end.
     const std::string& path() const { return m_path; }
 
 private:
