@@ -5,6 +5,7 @@
 #include "app/standin/StandInEnums.h"
 #include "app/standin/StandInModels.h"
 #include "app/standin/StandInModules.h"
+#include "framework/quicktoolkit/QuickToolkit.h"
 #include "platform_qt/RTUSBDriverAccessor.h"
 
 #include <QJSEngine>

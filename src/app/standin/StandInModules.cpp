@@ -14,12 +14,6 @@ void registerTypesInQml() {
 }
 }  // namespace SoundPadIO
 
-namespace QuickToolkit {
-void registerTypesInQml() {
-    qmlRegisterModule("QuickToolkit", 1, 0);
-}
-}  // namespace QuickToolkit
-
 namespace QuickGadget {
 void registerTypesInQml() {
     qmlRegisterModule("QuickGadget", 1, 0);

@@ -12,9 +12,6 @@ void registerTypesInQml();
 namespace SoundPadIO {
 void registerTypesInQml();
 }
-namespace QuickToolkit {
-void registerTypesInQml();
-}
 namespace QuickGadget {
 void registerTypesInQml();
 }

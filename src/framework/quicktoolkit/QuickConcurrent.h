@@ -1,0 +1,31 @@
+#pragma once
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+namespace QuickToolkit {
+
+// The QML singleton "QuickConcurrent": runs one invokable method of a native object on Qt's
+// global thread pool and answers with an error-first callback on the target's thread:
+// callback("Invoke Error") when the call is refused, callback(null, result) when it ran.
+//
+// Refusals are answered before run() returns: no target, no such method, fewer arguments than
+// parameters, more than six parameters, an argument that does not convert to its parameter's
+// type, or a return type other than a list of doubles, uint, int, bool, ushort, QString,
+// qlonglong, a QObject pointer or a list of QObject pointers. Arguments are converted here,
+// on the calling thread, so the job only calls.
+//
+// The method must be safe to call from another thread. A job not yet started when its target
+// is destroyed is dropped; a target destroyed meanwhile drops the callback. The application
+// drains the pool before it deletes the QML engine. GUI thread.
+class QuickConcurrent : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void run(QObject* obj, const QString& member, const QVariantList& args, const QJSValue& callback);
+};
+
+}  // namespace QuickToolkit
