@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -88,17 +90,37 @@ TEST_F(DiscoveryTest, UnplugAndReplugAreLostAndFound)
 TEST_F(DiscoveryTest, ReattachedDeviceIsLostThenFound)
 {
     const uint32_t a = attach("disc-a");
+    // Holds the discovery thread in its report of disc-b, so that the unplug and replug of
+    // disc-a below are certainly seen in one pass, where only the device object tells them
+    // apart from no change at all.
+    class Holding : public DiscoveryRecorder {
+    public:
+        void onFound(InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override
+        {
+            DiscoveryRecorder::onFound(type, info);
+            if (info.getDeviceId() == "disc-b") {
+                held.add("held");
+                release.waitFor(1);
+            }
+        }
+        EventLog held;
+        EventLog release;
+    } holding;
+    discovery.registerObserver(&holding);
     startWatching();
     ASSERT_EQ((Events{"found disc-a"}), eventsAfter(1));
     // A session holds the old device object, as the mixer's does, so the same id comes back
-    // as another object even when both changes are seen in one pass.
-    {
-        PexaUsbBulkLib::UsbBulkLibSession session(recorder.lastFound(), std::make_shared<FrameTranslator>());
-        ASSERT_TRUE(session.isActive());
-        sim().detach(a);
-        attach("disc-a");
-        EXPECT_EQ((Events{"found disc-a", "lost disc-a", "found disc-a"}), eventsAfter(3));
-    }
+    // as another object.
+    PexaUsbBulkLib::UsbBulkLibSession session(recorder.lastFound(), std::make_shared<FrameTranslator>());
+    ASSERT_TRUE(session.isActive());
+
+    attach("disc-b");
+    ASSERT_TRUE(holding.held.waitFor(1));
+    sim().detach(a);
+    attach("disc-a");
+    holding.release.add("go");
+    EXPECT_EQ((Events{"found disc-a", "found disc-b", "lost disc-a", "found disc-a"}), eventsAfter(4));
+    discovery.unregisterObserver(&holding);
 }
 
 TEST_F(DiscoveryTest, LateObserverLearnsOfFoundDevicesWhileRegistering)
@@ -110,6 +132,72 @@ TEST_F(DiscoveryTest, LateObserverLearnsOfFoundDevicesWhileRegistering)
     DiscoveryRecorder late;
     discovery.registerObserver(&late);
     EXPECT_EQ((Events{"found disc-a"}), late.log.events());
+    discovery.unregisterObserver(&late);
+}
+
+// A late observer's catch-up and the discovery thread's reports are one sequence: while the
+// catch-up is still calling the observer, a loss waits for it to return rather than reach
+// the observer at the same time (or before a stale "found").
+TEST_F(DiscoveryTest, LateObserverCatchUpAndReportsNeverOverlap)
+{
+    const uint32_t a = attach("disc-a");
+    startWatching();
+    ASSERT_EQ((Events{"found disc-a"}), eventsAfter(1));
+
+    class Late : public DiscoveryRecorder {
+    public:
+        void onFound(InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override
+        {
+            enter();
+            if (unplugDuringCatchUp) {
+                unplugDuringCatchUp();
+                unplugDuringCatchUp = nullptr;
+                // Gives a report that does not wait for this call time to arrive.
+                lostSeen.waitFor(1, std::chrono::milliseconds(300));
+            }
+            DiscoveryRecorder::onFound(type, info);
+            leave();
+        }
+        void onLost(InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override
+        {
+            enter();
+            lostSeen.add("lost");
+            DiscoveryRecorder::onLost(type, info);
+            leave();
+        }
+        void enter()
+        {
+            if (inCall.fetch_add(1) != 0)
+                overlapped = true;
+        }
+        void leave() { inCall.fetch_sub(1); }
+
+        std::function<void()> unplugDuringCatchUp;
+        EventLog lostSeen;
+        std::atomic<int> inCall{0};
+        std::atomic<bool> overlapped{false};
+    } late;
+    late.unplugDuringCatchUp = [&] { sim().detach(a); };
+    discovery.registerObserver(&late);
+    ASSERT_TRUE(late.log.waitFor(2));
+    EXPECT_EQ((Events{"found disc-a", "lost disc-a"}), late.log.events());
+    EXPECT_FALSE(late.overlapped.load());
+    discovery.unregisterObserver(&late);
+}
+
+// A device present throughout a stop and a start is reported again by the new start.
+TEST_F(DiscoveryTest, RestartReportsDevicesPresentThroughout)
+{
+    attach("disc-a");
+    startWatching();
+    ASSERT_EQ((Events{"found disc-a"}), eventsAfter(1));
+    ASSERT_EQ(0, discovery.stop());
+    ASSERT_EQ(0, discovery.start());
+    EXPECT_EQ((Events{"found disc-a", "found disc-a"}), eventsAfter(2));
+
+    DiscoveryRecorder late;
+    discovery.registerObserver(&late);
+    EXPECT_EQ((Events{"found disc-a"}), late.log.events()) << "reported once after the restart";
     discovery.unregisterObserver(&late);
 }
 

@@ -109,6 +109,11 @@ int32_t BulkLibDeviceDiscovery::stop()
         std::lock_guard<std::mutex> guard(m_lock);
         m_running = false;
     }
+    {
+        // A later start reports every device anew, including those present throughout.
+        std::lock_guard<std::recursive_mutex> delivery(m_deliveryLock);
+        m_notified.clear();
+    }
     // Without the discovery lock: the proxy calls deviceListChanged with its state lock held,
     // and that takes the discovery lock.
     m_proxy.unregisterObserver(this);
@@ -117,13 +122,11 @@ int32_t BulkLibDeviceDiscovery::stop()
 
 void BulkLibDeviceDiscovery::registerObserver(Pexa::IDeviceDiscoveryObserver* observer)
 {
+    // Under the delivery lock: a report cannot slip between joining the list and the
+    // catch-up, nor reach the observer while the catch-up is still calling it.
+    std::lock_guard<std::recursive_mutex> delivery(m_deliveryLock);
     m_observers.add(observer);
-    std::vector<DeviceEntry> notified;
-    {
-        std::lock_guard<std::mutex> guard(m_notifiedLock);
-        notified = m_notified;
-    }
-    for (DeviceEntry const& entry : notified) {
+    for (DeviceEntry const& entry : m_notified) {
         observer->onFound(m_type, UsbBulkLibDeviceInfo(entry.record));
     }
 }
@@ -208,10 +211,10 @@ bool BulkLibDeviceDiscovery::isSameDevice(DeviceEntry const& a, DeviceEntry cons
 
 void BulkLibDeviceDiscovery::notifyDevice()
 {
+    std::lock_guard<std::recursive_mutex> delivery(m_deliveryLock);
     std::vector<DeviceEntry> lost;
     std::vector<DeviceEntry> added;
     {
-        std::lock_guard<std::mutex> guard(m_notifiedLock);
         lost = m_notified;
         for (DeviceEntry const& found : m_found) {
             auto partner = lost.begin();

@@ -32,6 +32,8 @@ public:
     int32_t stop();
 
     // Also tells the new observer, on the caller's thread, of every device reported so far.
+    // Reports and this catch-up are serialised, so each observer sees one found/lost sequence
+    // per device and is never called from two threads at once.
     void registerObserver(Pexa::IDeviceDiscoveryObserver* observer) override;
     void unregisterObserver(Pexa::IDeviceDiscoveryObserver* observer) override;
 
@@ -56,7 +58,9 @@ private:
     Pexa::Communication::InterfaceType const m_type;
     USBBULK::UsbBulkProxy& m_proxy;
     std::multimap<uint16_t, uint16_t> m_targets; // product id -> vendor id
-    std::mutex m_notifiedLock;
+    // Held while the reported list changes and its observers are told, and while a new
+    // observer catches up; recursive, so an observer may register another from a report.
+    std::recursive_mutex m_deliveryLock;
     std::vector<DeviceEntry> m_notified;
     std::vector<DeviceEntry> m_found;
     std::mutex m_lock;
