@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -29,6 +30,10 @@ ParameterKey const kLevel1 = key(SmdItem::MicLevel, 1);
 ParameterKey const kPan0 = key(SmdItem::MicPan, 0);
 ParameterKey const kName = key(SmdItem::Mic1EqName);
 ParameterKey const kPair0 = key(SmdItem::MicPair, 0);
+
+// Retries of the dump request would add "dump?" lines to the sequences below on a slow run;
+// the test that is about them sets its own interval.
+bool const kNoDumpRetries = (TK46::ParameterSynchronizer::setDumpRetryInterval(std::chrono::hours(1)), true);
 
 // Lets a test wait until every queued send has been handed on (or released).
 struct Synchronizer : TK46::ParameterSynchronizer {
@@ -214,6 +219,53 @@ TEST_F(SynchronizerTest, TheMixersDumpIsRecalledAsCommAndReportedAsARecall)
     session.deliver(TK46::TK46SyncResponseMessage(1, std::move(junk), 40));
     session.deliver(TK46::TK46SyncResponseMessage(1, nullptr, 0));
     EXPECT_TRUE(others.take().empty());
+}
+
+// A dump answer that never comes, or that the database cannot recall, is asked for again on
+// the retry interval; a recalled one ends the retries, and each new attachment starts again.
+TEST(SynchronizerDumpRetryTest, AsksAgainUntilADumpIsRecalled)
+{
+    using namespace std::chrono_literals;
+    struct Restore {
+        ~Restore() { TK46::ParameterSynchronizer::setDumpRetryInterval(1h); }
+    } restore;
+    TK46::ParameterSynchronizer::setDumpRetryInterval(10ms);
+    TK46ParameterDB db;
+    FakeSession session;
+    Synchronizer sync{&db};
+    auto onlyDumpRequests = [](std::vector<std::string> const& lines) {
+        return !lines.empty() && std::all_of(lines.begin(), lines.end(), [](auto const& l) { return l == "dump?"; });
+    };
+
+    sync.setSession(&session);
+    ASSERT_GE(session.waitForSent(3), 3u) << "the first request and two retries";
+    EXPECT_FALSE(sync.dumpRecalled());
+    session.deliver(TK46::TK46SyncResponseMessage(1, TK46::OwnedBytes(new uint8_t[40]()), 40));
+    EXPECT_FALSE(sync.dumpRecalled()) << "a dump that cannot be recalled";
+    session.takeSent();
+    ASSERT_GE(session.waitForSent(1), 1u) << "still asking";
+
+    TK46ParameterDB mixer;
+    std::vector<uint8_t> const dump = mixer.getChunkData("Comm");
+    TK46::OwnedBytes bytes(new uint8_t[dump.size()]);
+    std::memcpy(bytes.get(), dump.data(), dump.size());
+    session.deliver(TK46::TK46SyncResponseMessage(1, std::move(bytes), static_cast<uint32_t>(dump.size())));
+    EXPECT_TRUE(sync.dumpRecalled());
+    session.takeSent(); // a retry may have been on its way
+    std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(session.takeSent().empty()) << "no request once the dump is in";
+
+    // A new attachment has no dump yet; the old one's retries end with it.
+    FakeSession second;
+    sync.setSession(&second);
+    EXPECT_FALSE(sync.dumpRecalled());
+    ASSERT_GE(second.waitForSent(3), 3u);
+    EXPECT_TRUE(onlyDumpRequests(describe(second.takeSent())));
+    EXPECT_TRUE(session.takeSent().empty());
+    sync.setSession(nullptr);
+    second.takeSent();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(second.takeSent().empty()) << "nothing once detached";
 }
 
 TEST_F(SynchronizerTest, EditsReachTheMixerInTheOrderMade)

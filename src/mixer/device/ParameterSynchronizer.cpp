@@ -36,6 +36,8 @@ uint32_t const* chunkId(char const* chunkName)
 // finds them.
 constexpr std::size_t kChunkPadding = 6;
 
+std::atomic<int64_t> g_dumpRetryMs{ParameterSynchronizer::kDumpRetryInterval.count()};
+
 } // namespace
 
 ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db) : m_pDB(db)
@@ -69,14 +71,44 @@ void ParameterSynchronizer::setSession(Pexa::Communication::ISession* session)
         m_session->unregisterObserver(this);
     }
     m_session = session;
+    ++m_attachment;
     if (m_session == nullptr) {
         return;
     }
+    m_dumpRecalled.store(false);
     m_session->registerObserver(this);
     // Straight to the session: queued sends wait for this lock, so the request leaves first.
     if (auto* request = new (std::nothrow) TK46SyncRequestMessage()) {
         m_session->sendMessage(request);
     }
+    scheduleDumpRetry(m_attachment, std::chrono::milliseconds(g_dumpRetryMs.load()));
+}
+
+void ParameterSynchronizer::setDumpRetryInterval(std::chrono::milliseconds interval)
+{
+    g_dumpRetryMs.store(std::max<int64_t>(interval.count(), 1));
+}
+
+void ParameterSynchronizer::scheduleDumpRetry(uint64_t attachment, std::chrono::milliseconds interval)
+{
+    try {
+        m_timer.schedule(std::chrono::steady_clock::now() + interval,
+                         [this, attachment, interval](uint64_t) { retryDump(attachment, interval); });
+    } catch (std::bad_alloc const&) {
+        // Out of memory: no further retry for this attachment; the next attach asks anew.
+    }
+}
+
+void ParameterSynchronizer::retryDump(uint64_t attachment, std::chrono::milliseconds interval)
+{
+    std::lock_guard<std::mutex> lock(m_sessionLock);
+    if (attachment != m_attachment || m_session == nullptr || m_dumpRecalled.load()) {
+        return;
+    }
+    if (auto* request = new (std::nothrow) TK46SyncRequestMessage()) {
+        m_session->sendMessage(request);
+    }
+    scheduleDumpRetry(attachment, interval);
 }
 
 void ParameterSynchronizer::onParameterChanged(Pexa::ParameterKey const& key, RVariant const& value, void* source)
@@ -155,6 +187,7 @@ int32_t ParameterSynchronizer::onReceived(Pexa::Communication::AbstractMessage c
         }
         ChangeSource own{this, ChangeSource::Recall};
         if (m_pDB->recallChunkData(bytes, "Comm", &own)) {
+            m_dumpRecalled.store(true);
             m_pDB->notifyDirtyParameters(&own);
         }
     }

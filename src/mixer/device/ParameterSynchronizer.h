@@ -12,6 +12,8 @@
 #include "platform/transport/ISession.h"
 #include "platform/transport/ISessionObserver.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -36,8 +38,15 @@ public:
     ParameterSynchronizer& operator=(ParameterSynchronizer const&) = delete;
 
     // Attaches to session (null: detaches). Each attach asks the mixer for its full dump at
-    // once, ahead of anything still queued.
+    // once, ahead of anything still queued, and again every dump retry interval until a dump
+    // has been recalled, so a lost or damaged answer heals itself.
     void setSession(Pexa::Communication::ISession* session);
+    // Whether a dump from the mixer has been recalled since the last session was attached.
+    bool dumpRecalled() const { return m_dumpRecalled.load(); }
+
+    static constexpr std::chrono::milliseconds kDumpRetryInterval{2000};
+    // Process-wide; tests shorten it. Taken at each attach.
+    static void setDumpRetryInterval(std::chrono::milliseconds interval);
 
     int32_t onReceived(Pexa::Communication::AbstractMessage const& message) override;
     void onParameterChanged(Pexa::ParameterKey const& key, RVariant const& value, void* source) override;
@@ -51,9 +60,15 @@ protected:
 private:
     void queue(TK46Message* message);
     void sendNext();
+    // Timer thread: asks again unless the attachment it was scheduled for has ended or has
+    // its dump.
+    void retryDump(uint64_t attachment, std::chrono::milliseconds interval);
+    void scheduleDumpRetry(uint64_t attachment, std::chrono::milliseconds interval);
 
     Pexa::Communication::ISession* m_session = nullptr;
     std::mutex m_sessionLock;
+    uint64_t m_attachment = 0; // counts attaches; under the session lock
+    std::atomic<bool> m_dumpRecalled{false};
     TK46ParameterDB* const m_pDB;
     // One timer entry per message; each entry sends the oldest queued message.
     std::deque<std::unique_ptr<TK46Message>> m_queue;
