@@ -43,6 +43,11 @@ protected:
         std::thread discovery([&] { registrar->onFound(kUsb, describe(id, productId)); });
         discovery.join();
     }
+    void lost(std::string const& id)
+    {
+        std::thread discovery([&] { registrar->onLost(kUsb, describe(id)); });
+        discovery.join();
+    }
     std::shared_ptr<TK46::TK46Device> connected(std::string const& id)
     {
         return Pexa::device_cast<TK46::TK46Device>(registry.find(id));
@@ -96,6 +101,52 @@ TEST_F(TKDeviceRegistrarTest, LostMixerLeavesItsImageInTheVirtualMixer)
     found("mixer-1");
     QCoreApplication::processEvents();
     EXPECT_NE(connected("mixer-1"), nullptr) << "a new object for the same mixer";
+}
+
+// Reports that arrive faster than the GUI thread's turns (a bouncing plug): the mixer object
+// made for a "found" may never hear the loss reported before it existed, and a quick return
+// may hand back the object just lost. Whatever the run of reports, the last one decides.
+TEST_F(TKDeviceRegistrarTest, TheLastReportDecidesHoweverQuicklyTheyCome)
+{
+    struct Case {
+        char const* reports; // F found, L lost, . a turn of the GUI thread
+        bool connectedAtEnd;
+    };
+    Case const cases[] = {
+        {"FL", false}, {"FLF", true}, {"FLFL", false}, {"F.LF", true}, {"F.L.F", true},
+        {"F.LFL", false}, {"L", false}, {"FFL", false}, {"F.L", false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.reports);
+        for (char const* r = c.reports; *r; ++r) {
+            if (*r == 'F')
+                found("mixer-1");
+            else if (*r == 'L')
+                lost("mixer-1");
+            else
+                QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        std::shared_ptr<TK46::TK46Device> device = connected("mixer-1");
+        if (c.connectedAtEnd) {
+            ASSERT_NE(device, nullptr);
+            EXPECT_EQ(device->state(), TK46::Connected);
+            EXPECT_EQ(registry.ids(), std::vector<std::string>{"mixer-1"});
+        } else {
+            EXPECT_EQ(device, nullptr);
+            EXPECT_EQ(registry.ids(), std::vector<std::string>{kVirtual});
+        }
+        device.reset();
+        lost("mixer-1"); // back to the virtual mixer for the next case
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(registry.ids(), std::vector<std::string>{kVirtual});
+    }
+    // A loss of another mixer leaves the registered one alone.
+    found("mixer-1");
+    lost("mixer-2");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(registry.ids(), std::vector<std::string>{"mixer-1"});
 }
 
 TEST_F(TKDeviceRegistrarTest, FoundCallStillQueuedWhenTheRegistrarGoesNeverRuns)

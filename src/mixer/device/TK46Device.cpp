@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <exception>
 #include <new>
 #include <utility>
 
@@ -23,6 +24,16 @@ namespace {
 bool isUsbBulk(Pexa::Communication::InterfaceType type)
 {
     return type == Pexa::Communication::InterfaceType::UsbBulk;
+}
+
+// Messages are made without throwing: some are made on the timer thread, where an exception
+// would end the process. Out of memory, the message is skipped; the next keep-alive, retry
+// or request asks again.
+void send(PexaUsbBulkLib::UsbBulkLibSession& session, TK46Message* message)
+{
+    if (message != nullptr) {
+        session.sendMessage(message);
+    }
 }
 
 } // namespace
@@ -52,7 +63,7 @@ TK46Device::TK46Device(std::string const& id, PexaUsbBulkLib::UsbBulkLibDeviceIn
     m_synchronizer.setSession(m_session.get());
     if (m_session) {
         m_meterUpdater.setSession(m_session.get());
-        m_session->sendMessage(new TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
+        send(*m_session, new (std::nothrow) TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
         m_session->registerObserver(this);
     }
 
@@ -94,19 +105,26 @@ bool TK46Device::onGuiThread() const
 std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession>
 TK46Device::makeSession(PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info)
 {
-    std::shared_ptr<TK46MessageTranslator> translator(new (std::nothrow) TK46MessageTranslator());
-    if (!translator) {
+    std::unique_ptr<TK46MessageTranslator> owned(new (std::nothrow) TK46MessageTranslator());
+    if (!owned) {
         return nullptr;
     }
-    return std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession>(
-        new (std::nothrow) PexaUsbBulkLib::UsbBulkLibSession(info, std::move(translator)));
+    // A session whose worker thread cannot be started, or whose translator cannot be
+    // shared, fails as an allocation does: the object works on without a session.
+    try {
+        std::shared_ptr<TK46MessageTranslator> translator(std::move(owned));
+        return std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession>(
+            new (std::nothrow) PexaUsbBulkLib::UsbBulkLibSession(info, std::move(translator)));
+    } catch (std::exception const&) {
+        return nullptr;
+    }
 }
 
 void TK46Device::sendKeepAlive()
 {
     std::lock_guard<std::mutex> lock(m_sessionLock);
     if (m_session) {
-        m_session->sendMessage(new TK46ActiveSenseNotificationMessage(0));
+        send(*m_session, new (std::nothrow) TK46ActiveSenseNotificationMessage(0));
     }
 }
 
@@ -139,7 +157,7 @@ void TK46Device::changeSession(PexaUsbBulkLib::UsbBulkLibSession* session)
         m_synchronizer.setSession(m_session.get());
         if (m_session) {
             m_meterUpdater.setSession(m_session.get());
-            m_session->sendMessage(new TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
+            send(*m_session, new (std::nothrow) TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
             m_session->registerObserver(this);
         }
     }
@@ -167,7 +185,7 @@ void TK46Device::requestFirmwareVersion(uint32_t chain)
         if (!m_session) {
             return;
         }
-        m_session->sendMessage(new TK46FirmwareVersionRequestMessage());
+        send(*m_session, new (std::nothrow) TK46FirmwareVersionRequestMessage());
     }
     QTimer::singleShot(kVersionRetryMs, m_context.get(), [this, chain] { requestFirmwareVersion(chain); });
 }
@@ -185,7 +203,7 @@ void TK46Device::onApplicationStateChanged(Qt::ApplicationState state)
     QTimer::singleShot(kResumeDumpDelayMs, m_context.get(), [this] {
         std::lock_guard<std::mutex> lock(m_sessionLock);
         if (m_session) {
-            m_session->sendMessage(new TK46SyncRequestMessage());
+            send(*m_session, new (std::nothrow) TK46SyncRequestMessage());
         }
     });
 }
@@ -200,21 +218,33 @@ void TK46Device::onFound(Pexa::Communication::InterfaceType type, Pexa::Communic
         return;
     }
     QMetaObject::invokeMethod(
-        m_context.get(),
-        [this, copy = *usbInfo] {
-            if (m_state.load() != Lost) {
-                return;
-            }
-            setState(Connected);
-            changeSession(makeSession(copy).release());
-            // The mixer may have changed its firmware while it was away: ask again.
-            {
-                std::lock_guard<std::mutex> lock(m_versionsLock);
-                m_firmwareVersions.clear();
-            }
-            requestGetFirmwareVersion();
-        },
-        Qt::QueuedConnection);
+        m_context.get(), [this, copy = *usbInfo] { markFound(copy); }, Qt::QueuedConnection);
+}
+
+void TK46Device::markFound(PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info)
+{
+    R_ASSERT(onGuiThread(), "TK46Device::markFound: QThread::currentThread() == qApp->thread()");
+    if (m_state.load() != Lost) {
+        return;
+    }
+    setState(Connected);
+    changeSession(makeSession(info).release());
+    // The mixer may have changed its firmware while it was away: ask again.
+    {
+        std::lock_guard<std::mutex> lock(m_versionsLock);
+        m_firmwareVersions.clear();
+    }
+    requestGetFirmwareVersion();
+}
+
+void TK46Device::markLost()
+{
+    R_ASSERT(onGuiThread(), "TK46Device::markLost: QThread::currentThread() == qApp->thread()");
+    if (m_state.load() != Connected) {
+        return;
+    }
+    setState(Lost);
+    changeSession(nullptr);
 }
 
 void TK46Device::onLost(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info)
@@ -222,16 +252,7 @@ void TK46Device::onLost(Pexa::Communication::InterfaceType type, Pexa::Communica
     if (!isUsbBulk(type) || info.getDeviceId() != id()) {
         return;
     }
-    QMetaObject::invokeMethod(
-        m_context.get(),
-        [this] {
-            if (m_state.load() != Connected) {
-                return;
-            }
-            setState(Lost);
-            changeSession(nullptr);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_context.get(), [this] { markLost(); }, Qt::QueuedConnection);
 }
 
 int32_t TK46Device::onReceived(Pexa::Communication::AbstractMessage const& message)

@@ -59,6 +59,14 @@ public:
     void requestGetFirmwareVersion();
     void onApplicationStateChanged(Qt::ApplicationState state);
 
+    // GUI thread: the mixer came back (a lost object reconnects with a new session) or went
+    // (a connected object becomes lost). Each is a no-op in the other state, so the registrar
+    // and this object's own discovery reports may both tell it.
+    void markFound(PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info);
+    void markLost();
+    // Whether the mixer's dump has been recalled since the current session was attached.
+    bool dumpRecalled() const { return m_synchronizer.dumpRecalled(); }
+
     // Discovery thread: they only post.
     void onFound(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override;
     void onLost(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override;

@@ -74,12 +74,29 @@ void TKDeviceRegistrar::onFound(Pexa::Communication::InterfaceType type,
             R_ASSERT(static_cast<bool>(m_pTK46ConnectedDevice), "static_cast<bool>(m_pTK46ConnectedDevice)");
             m_pTK46ConnectedDevice->observers().add(this);
             m_registry.remove(kVirtualDeviceId);
+            // The registry may hand back an object lost a moment ago that still lives; it may
+            // not yet have heard that its mixer is back.
+            m_pTK46ConnectedDevice->markFound(copy);
         },
         Qt::QueuedConnection);
 }
 
-void TKDeviceRegistrar::onLost(Pexa::Communication::InterfaceType, Pexa::Communication::AbstractDeviceInfo const&)
+void TKDeviceRegistrar::onLost(Pexa::Communication::InterfaceType type,
+                               Pexa::Communication::AbstractDeviceInfo const& info)
 {
+    if (type != Pexa::Communication::InterfaceType::UsbBulk) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [this, id = info.getDeviceId()] {
+            // A mixer object made after this loss was reported never heard of it: without this
+            // it would stay connected to nothing. Becoming lost brings back the virtual mixer.
+            if (m_pTK46ConnectedDevice && m_pTK46ConnectedDevice->id() == id) {
+                m_pTK46ConnectedDevice->markLost();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TKDeviceRegistrar::onStateChanged(TK46::TK46Device* device, TK46::DeviceState const& state)

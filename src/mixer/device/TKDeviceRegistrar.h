@@ -1,7 +1,8 @@
 #pragma once
 // Decides which mixer object the registry offers: the virtual mixer while no mixer is
 // connected, the connected mixer object while one is. A lost mixer's last image goes back
-// into the virtual mixer. Everything but onFound runs on the GUI thread.
+// into the virtual mixer. Everything but onFound and onLost runs on the GUI thread; those two
+// post in the order discovery reports, so the last report decides what is registered.
 
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/ITK46DeviceObserver.h"
@@ -36,7 +37,8 @@ public:
 
     // Discovery thread: copies the description of a TK46 and posts.
     void onFound(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override;
-    // Loss is learnt from the mixer object's state.
+    // Discovery thread: posts the loss. The registered mixer object may have been made after
+    // the loss was reported to those observing then, so the registrar tells it itself.
     void onLost(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info) override;
     void onStateChanged(TK46::TK46Device* device, TK46::DeviceState const& state) override;
     void onFirmwareVersionChanged(TK46::TK46Device* device) override;
