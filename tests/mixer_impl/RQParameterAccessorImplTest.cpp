@@ -171,6 +171,47 @@ TEST_F(ParameterAccessorImplTest, IncDecStepsAndClampsWithoutOverflow)
     }
 }
 
+// A stored index at or past the end of its row's table (some defaults are, and a mixer may
+// send one) reads as the table's last entry and steps down from there, for every row.
+TEST_F(ParameterAccessorImplTest, StoredIndexPastTheTableReadsAndStepsAsItsLastEntry)
+{
+    int checked = 0;
+    for (uint32_t row = 0; row < RQ_PARAM_ATTRS_TK46_COUNT; ++row) {
+        auto const id = static_cast<RQParamID::ID>(row);
+        RQParamAttr const& attr = RQ_PARAM_ATTRS_TK46[row];
+        if (attr.indexMode != RQParamAttr::Direct || attr.expression == nullptr)
+            continue;
+        uint32_t const n = attr.expression->count();
+        bool const isSigned = device->parameterDB().getValueType(key(id)) == RVariant::SINT;
+        RVariant const candidates[] = {
+            isSigned ? RVariant(static_cast<int32_t>(n)) : RVariant(n),
+            isSigned ? RVariant(static_cast<int32_t>(n + 1)) : RVariant(n + 1),
+            isSigned ? RVariant(INT32_MAX) : RVariant(UINT32_MAX),
+            device->parameterDB().getInitialValue(key(id)),
+        };
+        for (RVariant const& candidate : candidates) {
+            device->parameterDB().setValue(key(id), candidate, false, nullptr);
+            RVariant const before = stored(id);
+            if (before.toUInt32() < n || (isSigned && before.toInt32() < 0))
+                continue; // the database kept this one inside the table
+            SCOPED_TRACE(testing::Message() << "row " << row << " stored " << before.toUInt32() << " table " << n);
+            ++checked;
+            auto accessor = impl(id);
+            EXPECT_EQ(accessor->current(Index, 0).toInt(), static_cast<int>(n - 1));
+            EXPECT_EQ(accessor->current(Text, 0).toString(),
+                      QString::fromStdString(attr.expression->toText(attr.expression->valueAt(n - 1))));
+            EXPECT_FALSE(accessor->current(Text, 0).toString().isEmpty());
+            EXPECT_TRUE(accessor->current(Value, 0).isValid());
+            accessor->incDec(-1, 0, false);
+            RVariant const after = stored(id);
+            EXPECT_LT(after.toUInt32(), n) << "a step down lands inside the table";
+            EXPECT_FALSE(after == before) << "a step down moves";
+        }
+    }
+    // MIC1_VT_VH_LEVEL's default lies past its table: the loop above must have met it.
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(ParameterAccessorImplTest, GuiThreadWriteSignalsEveryImplOfTheItemAtOnce)
 {
     auto const first = impl(P48V1);

@@ -84,6 +84,22 @@ bool roundToInt32(float f, int32_t& out)
     return true;
 }
 
+// A stored index as a row of e's table. A value at or past the table's end (a default or a
+// mixer's value the table does not reach) reads, shows and steps as the last row, and a
+// negative one as the first, so the screens never index past the table.
+uint32_t tableIndex(Pexa::IParameterExpression const& e, RVariant const& stored)
+{
+    uint32_t const n = e.count();
+    if (n == 0) {
+        return 0;
+    }
+    if (stored.getType() == RVariant::SINT && stored.toInt32() < 0) {
+        return 0;
+    }
+    uint32_t const index = stored.toUInt32();
+    return index < n ? index : n - 1;
+}
+
 } // namespace
 
 RQParameterAccessorImpl_TK46::RQParameterAccessorImpl_TK46(std::shared_ptr<TK46::TK46AbstractDevice> device,
@@ -158,6 +174,9 @@ int RQParameterAccessorImpl_TK46::storedToIndex(RVariant const& stored) const
     if (m_attr.indexMode != RQParamAttr::Direct) {
         return m_attr.expression != nullptr ? static_cast<int>(m_attr.expression->nearestIndex(stored)) : -1;
     }
+    if (m_attr.expression != nullptr && isInteger(stored)) {
+        return static_cast<int>(tableIndex(*m_attr.expression, stored));
+    }
     if (stored.getType() == RVariant::UINT) {
         return static_cast<int>(stored.toUInt32());
     }
@@ -179,7 +198,7 @@ QString RQParameterAccessorImpl_TK46::storedToText(RVariant const& stored) const
     }
     if (m_attr.indexMode == RQParamAttr::Direct && isInteger(stored)) {
         if (e != nullptr) {
-            return QString::fromStdString(e->toText(e->valueAt(stored.toUInt32())));
+            return QString::fromStdString(e->toText(e->valueAt(tableIndex(*e, stored))));
         }
         return stored.getType() == RVariant::UINT ? QString::number(stored.toUInt32())
                                                    : QString::number(stored.toInt32());
@@ -193,7 +212,7 @@ QVariant RQParameterAccessorImpl_TK46::storedToValue(RVariant const& stored) con
         return toQVariant(stored);
     }
     if (m_attr.indexMode == RQParamAttr::Direct && isInteger(stored) && m_attr.expression != nullptr) {
-        return toQVariant(m_attr.expression->valueAt(stored.toUInt32()));
+        return toQVariant(m_attr.expression->valueAt(tableIndex(*m_attr.expression, stored)));
     }
     return QVariant();
 }
@@ -327,7 +346,7 @@ void RQParameterAccessorImpl_TK46::incDec(int count, int, bool fineMode)
             }
             stored = RVariant(static_cast<int32_t>(n));
         } else {
-            RVariant const x = e->stepValue(e->valueAt(v.toUInt32()), count, 1);
+            RVariant const x = e->stepValue(e->valueAt(tableIndex(*e, v)), count, 1);
             stored = RVariant(static_cast<int32_t>(e->nearestIndex(x)));
         }
     } else {
