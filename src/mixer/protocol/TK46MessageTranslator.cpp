@@ -1,6 +1,7 @@
 #include "mixer/protocol/TK46MessageTranslator.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "platform/RAssert.h"
@@ -554,11 +555,11 @@ int32_t parseBulkdumpEx(const uint8_t* f, uint32_t len, TK46Message*& message)
     if (a0 > 0x03) return kOk;
     if (a0 != 0x01) return kUnsupported;
     if (f[11] != 0x01) return kOk;
-    // Anything shorter cannot hold the fixed fields before the packed data.
-    if (len < 27) return kShortOrForeign;
+    if (len < 20) return kShortOrForeign;
     if (g32At(f + 12) != kSampleDataId) return kWrongDataId;
     if (static_cast<uint64_t>(count) + 12 != len) return kShortOrForeign;
-    if ((len - 27) % 8 != 0) return kShortOrForeign;
+    // Anything shorter cannot hold the fixed fields before the packed data.
+    if (len < 27 || (len - 27) % 8 != 0) return kShortOrForeign;
     return receiveAudioSample(f, len, message);
 }
 
@@ -578,9 +579,10 @@ int32_t TK46MessageTranslator::encode(AbstractMessage& message, std::vector<uint
     uint8_t* frame = nullptr;
     uint32_t length = 0;
     const int32_t r = message2SysEx(*pTK46Message, frame, length);
+    // Owned from here, so a throwing append does not leak it.
+    const std::unique_ptr<uint8_t[]> owned(frame);
     if (r < 0) return r;
     bytes.insert(bytes.end(), frame, frame + length);
-    delete[] frame;
     return r;
 }
 

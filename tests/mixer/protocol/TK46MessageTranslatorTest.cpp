@@ -310,6 +310,12 @@ TEST(TK46MessageTranslator, DecoderResultTable)
         {"sample twenty-six", extended("40 3E 00 00 00 00 00 14 01 01 00 00 00 00 03 00 00 00 00 00 00 00 00"),
          kShort, kNone},
         {"sample twenty", extended("40 3E 00 00 00 00 00 14 01 01 00 00 00 00 03 00 00"), kShort, kNone},
+        // ... but the data id is checked first
+        {"sample twenty, data id 1", extended("40 3E 00 00 00 00 00 14 01 01 00 00 00 00 01 00 00"),
+         Protocol::kWrongDataId, kNone},
+        {"sample twenty-six, data id 1",
+         extended("40 3E 00 00 00 00 00 14 01 01 00 00 00 00 01 00 00 00 00 00 00 00 00"), Protocol::kWrongDataId,
+         kNone},
         {"sample data id 1",
          extended("40 3E 00 00 00 00 00 14 01 01 00 00 00 00 01 02 05 00 08 00 00 00 07 "
                   "01 02 03 04 05 06 07 00 00"),
