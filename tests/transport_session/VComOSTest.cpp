@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace VCOM;
@@ -40,6 +41,29 @@ TEST(VComOS, LockSlotsRunOutAndCheckTheirIds)
         EXPECT_EQ(Result::Fail, VComWaiSem(id));
         EXPECT_EQ(Result::Fail, VComSigSem(id));
     }
+}
+
+// A slot deleted and re-created while another thread takes and releases it: the other
+// thread may fail, but never touches a freed lock (the sanitizer builds see that) nor hangs.
+TEST(VComOS, SlotDeletedWhileAnotherThreadUsesIt)
+{
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        while (!done.load()) {
+            if (VComWaiSem(0) == 0) {
+                VComSigSem(0);
+            }
+        }
+    });
+    for (int i = 0; i < 5000; ++i) {
+        uint16_t id = 99;
+        if (VComACreSem(&id, "churn") != 0 || id != 0 || VComDelSem(id) != 0) {
+            ADD_FAILURE() << "slot 0 could not be made and deleted, round " << i;
+            break;
+        }
+    }
+    done = true;
+    user.join();
 }
 
 TEST(VComOS, InterlockedOperations)

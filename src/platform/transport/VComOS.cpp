@@ -3,9 +3,8 @@
 #include "platform/transport/TransportResult.h"
 
 #include <chrono>
-#include <memory>
+#include <condition_variable>
 #include <mutex>
-#include <new>
 #include <thread>
 
 namespace VCOM {
@@ -14,13 +13,19 @@ namespace {
 
 namespace Result = Pexa::Communication::Result;
 
+// A slot's lock lives as long as the process: a thread that looked a slot up may still be
+// about to take or release it when another thread deletes the slot, and must not find freed
+// memory. Deleting only marks the slot free. The lock is a binary semaphore (a flag under a
+// mutex), so a release meant for a deleted and re-created slot is harmless rather than
+// undefined.
 struct LockSlot {
-    std::unique_ptr<std::mutex> mutex;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool taken = false;
+    bool inUse = false; // under the table guard
     char const* name = nullptr;
 };
 
-// The slot table itself is shared by every thread, so it has a guard of its own; the slots'
-// mutexes are locked and unlocked outside it.
 std::mutex& tableGuard()
 {
     static std::mutex guard;
@@ -33,13 +38,20 @@ LockSlot (&slots())[VComLockSlots]
     return table;
 }
 
-std::mutex* slotMutex(uint16_t id)
+LockSlot* usedSlot(uint16_t id)
 {
     if (id >= VComLockSlots) {
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(tableGuard());
-    return slots()[id].mutex.get();
+    return slots()[id].inUse ? &slots()[id] : nullptr;
+}
+
+void reset(LockSlot& entry)
+{
+    std::lock_guard<std::mutex> lock(entry.mutex);
+    entry.taken = false;
+    entry.released.notify_all();
 }
 
 } // namespace
@@ -60,13 +72,11 @@ int32_t VComACreSem(uint16_t* id, char const* name)
     std::lock_guard<std::mutex> guard(tableGuard());
     for (uint16_t slot = 0; slot < VComLockSlots; ++slot) {
         LockSlot& entry = slots()[slot];
-        if (entry.mutex) {
+        if (entry.inUse) {
             continue;
         }
-        entry.mutex.reset(new (std::nothrow) std::mutex);
-        if (!entry.mutex) {
-            return Result::Fail;
-        }
+        reset(entry);
+        entry.inUse = true;
         entry.name = name;
         *id = slot;
         return 0;
@@ -81,31 +91,39 @@ int32_t VComDelSem(uint16_t id)
     }
     std::lock_guard<std::mutex> guard(tableGuard());
     LockSlot& entry = slots()[id];
-    if (!entry.mutex) {
+    if (!entry.inUse) {
         return Result::Fail;
     }
-    entry.mutex.reset();
+    entry.inUse = false;
     entry.name = nullptr;
+    // Anyone still waiting on the deleted slot is let go.
+    reset(entry);
     return 0;
 }
 
 int32_t VComWaiSem(uint16_t id)
 {
-    std::mutex* mutex = slotMutex(id);
-    if (mutex == nullptr) {
+    LockSlot* entry = usedSlot(id);
+    if (entry == nullptr) {
         return Result::Fail;
     }
-    mutex->lock();
+    std::unique_lock<std::mutex> lock(entry->mutex);
+    entry->released.wait(lock, [entry] { return !entry->taken; });
+    entry->taken = true;
     return 0;
 }
 
 int32_t VComSigSem(uint16_t id)
 {
-    std::mutex* mutex = slotMutex(id);
-    if (mutex == nullptr) {
+    LockSlot* entry = usedSlot(id);
+    if (entry == nullptr) {
         return Result::Fail;
     }
-    mutex->unlock();
+    {
+        std::lock_guard<std::mutex> lock(entry->mutex);
+        entry->taken = false;
+    }
+    entry->released.notify_one();
     return 0;
 }
 

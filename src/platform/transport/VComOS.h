@@ -13,7 +13,7 @@ int32_t VComGetTaskId(uint16_t* id);
 int32_t VComACreSem(uint16_t* id, char const* name);
 int32_t VComDelSem(uint16_t id);
 int32_t VComWaiSem(uint16_t id);
-// Must be called on the thread that took the lock.
+// Releases the lock taken by VComWaiSem; any thread may release it.
 int32_t VComSigSem(uint16_t id);
 // Non-zero when `exchange` was stored because the target equalled `comparand`.
 int32_t VComInterlockedCompareExchange(int32_t* target, int32_t exchange, int32_t comparand);
