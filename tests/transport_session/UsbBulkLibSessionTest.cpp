@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace transport_test;
 using PexaUsbBulkLib::UsbBulkLibSession;
@@ -26,6 +28,29 @@ public:
         return FrameTranslator::decode(rx, out);
     }
     EventLog seen;
+};
+
+// Remembers the size of every piece the session moves from the driver into its queue.
+class PieceRecordingSession : public UsbBulkLibSession {
+public:
+    using UsbBulkLibSession::UsbBulkLibSession;
+    int32_t pushRxQueue(uint8_t const* data, uint32_t length) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_pieces.push_back(length);
+        }
+        return UsbBulkLibSession::pushRxQueue(data, length);
+    }
+    std::vector<uint32_t> pieces()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_pieces;
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<uint32_t> m_pieces;
 };
 
 class UsbBulkLibSessionTest : public ::testing::Test {
@@ -46,14 +71,14 @@ protected:
     }
     void open()
     {
-        session = std::make_unique<UsbBulkLibSession>(describe("bulk-1"), translator);
+        session = std::make_unique<PieceRecordingSession>(describe("bulk-1"), translator);
         ASSERT_TRUE(session->isActive());
     }
 
     uint32_t liveBefore = 0;
     uint32_t device = 0;
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
-    std::unique_ptr<UsbBulkLibSession> session;
+    std::unique_ptr<PieceRecordingSession> session;
 };
 
 TEST_F(UsbBulkLibSessionTest, BusyPortIsRetriedUpTo21Answers)
@@ -84,7 +109,7 @@ TEST_F(UsbBulkLibSessionTest, BusyPortIsRetriedUpTo21Answers)
 TEST_F(UsbBulkLibSessionTest, ReceivedBytesAreAllMovedBeforeOneDecode)
 {
     open();
-    // More than two fetches of 256 bytes; the decode is woken only after the last one.
+    // Fetched in pieces of 256 bytes; the decode is woken only after the last one.
     std::vector<uint8_t> frame(600, 0x22);
     frame.front() = 0xF0;
     frame.back() = 0xF7;
@@ -92,11 +117,19 @@ TEST_F(UsbBulkLibSessionTest, ReceivedBytesAreAllMovedBeforeOneDecode)
     ASSERT_TRUE(translator->seen.waitFor(1));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ((std::vector<std::string>{"600"}), translator->seen.events());
+    EXPECT_EQ((std::vector<uint32_t>{256, 256, 88}), session->pieces());
 
-    // A callback with nothing to fetch wakes nobody.
+    // A callback with nothing to fetch wakes nobody: bytes already queued stay undecoded
+    // (a wake would decode them) until something arrives.
+    const uint8_t held[] = {0xF0, 0x01, 0xF7};
+    session->pushRxQueue(held, sizeof held);
     EXPECT_EQ(0, session->onReceived(0, 0));
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(1u, translator->seen.events().size());
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(1u, translator->seen.events().size()) << "woken with nothing received";
+    const uint8_t next[] = {0xF0, 0x02, 0xF7};
+    sim().deliver(device, next, sizeof next);
+    ASSERT_TRUE(translator->seen.waitFor(2));
+    EXPECT_EQ("6", translator->seen.events()[1]) << "the held bytes and the new ones, in one decode";
 }
 
 TEST_F(UsbBulkLibSessionTest, UnknownDeviceGivesAnInactiveSession)
