@@ -113,6 +113,8 @@ MBDFResult FileAccessor::open(const char* path, uint32_t mode)
         m_handle = FSW_INVALID_HANDLE;
         m_length = 0;
     }
+    m_tracked = !failed(r) && mode == ExistingReadOnly;
+    m_position = 0;
     return r;
 }
 
@@ -175,7 +177,13 @@ MBDFResult FileAccessor::read(void* buffer, uint32_t size, uint32_t& count)
     if (m_handle == FSW_INVALID_HANDLE) {
         return MBDF_E_FORMAT;
     }
-    return fsw_read(buffer, &count, size, &m_handle);
+    const uint32_t r = fsw_read(buffer, &count, size, &m_handle);
+    if (failed(r)) {
+        m_tracked = false;  // where a failed read leaves the stream is not known
+    } else {
+        m_position += count;
+    }
+    return r;
 }
 
 MBDFResult FileAccessor::write(const void* buffer, uint32_t size, uint32_t& count)
@@ -197,9 +205,6 @@ MBDFResult FileAccessor::write(const void* buffer, uint32_t size, uint32_t& coun
                 return saveFailure(r);
             }
         } else {
-            if (m_pending.capacity() < kPendingLimit) {
-                m_pending.reserve(kPendingLimit);
-            }
             const auto* b = static_cast<const uint8_t*>(buffer);
             m_pending.insert(m_pending.end(), b, b + size);
         }
@@ -231,13 +236,18 @@ MBDFResult FileAccessor::seek(uint32_t origin, int64_t offset)
     if (offset > kMaxOffset || offset < -kMaxOffset) {
         return MBDF_E_HANDLE_ARG;
     }
-    if (origin == Current) {
-        const int64_t target = int64_t(position()) + offset;
-        if (target < 0 || target > kMaxOffset) {
-            return MBDF_E_HANDLE_ARG;
-        }
+    const int64_t base = origin == Begin ? 0 : origin == Current ? int64_t(position()) : int64_t(m_length);
+    const int64_t target = base + offset;
+    if (origin != End && (target < 0 || target > kMaxOffset)) {
+        return MBDF_E_HANDLE_ARG;
     }
-    return fsw_seek(int32_t(offset), origin, &m_handle);
+    const uint32_t r = fsw_seek(int32_t(offset), origin, &m_handle);
+    if (failed(r) || target < 0 || origin == End) {
+        m_tracked = false;
+    } else {
+        m_position = uint64_t(target);
+    }
+    return r;
 }
 
 uint64_t FileAccessor::position() const
@@ -247,6 +257,9 @@ uint64_t FileAccessor::position() const
     }
     if (m_handle == FSW_INVALID_HANDLE) {
         return 0;
+    }
+    if (m_tracked) {
+        return m_position;
     }
     uint32_t p = 0;
     FSW_HANDLE h = m_handle;

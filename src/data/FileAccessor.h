@@ -93,6 +93,9 @@ private:
     std::vector<uint8_t> m_pending;   // mode Create: bytes not yet handed to the save
     uint64_t m_written = 0;           // mode Create: bytes written so far
     uint64_t m_length = 0;
+    // Read-only handles keep their own position: asking the stream costs a system call.
+    bool m_tracked = false;
+    uint64_t m_position = 0;
 };
 
 }  // namespace FILECACHE

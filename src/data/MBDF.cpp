@@ -168,7 +168,7 @@ MBDFResult MBDF::readFile(const char* path, bool cacheData, const volatile bool*
     if (checkValidity && !_checkValidity(file, fileSize)) {
         return MBDF_E_FORMAT;
     }
-    if (failed(file.seek(FileAccessor::Begin, 0))) {
+    if (file.position() != 0 && failed(file.seek(FileAccessor::Begin, 0))) {
         return MBDF_E_FILE;
     }
     const uint32_t total = uint32_t(fileSize);
@@ -181,7 +181,9 @@ MBDFResult MBDF::readFile(const char* path, bool cacheData, const volatile bool*
     if (failed(r)) {
         return r;
     }
-    r = readDataBlocks(file, fileSize, cacheData, stopFlag, progress);
+    MBDFAbstractBlock::FixedHeader endHeader {};
+    bool endPeeked = false;
+    r = readDataBlocks(file, fileSize, cacheData, stopFlag, progress, &endHeader, endPeeked);
     if (failed(r) || checkStopFlag(stopFlag)) {
         if (!failed(r)) {
             progress.onProgress(kReading, file.tell(), total, path, kAborted, true);
@@ -189,17 +191,23 @@ MBDFResult MBDF::readFile(const char* path, bool cacheData, const volatile bool*
         return r;
     }
     progress.onProgress(kReading, file.tell(), total, path, kReadEnd, false);
-    r = m_end.readFromFile(file, true);
+    // A file that ends before its end block fails here: the header read comes up short.
+    r = endPeeked ? m_end.readBlockBytes(file, true, &endHeader) : m_end.readFromFile(file, true);
     if (failed(r)) {
         return r;
+    }
+    if (!m_end.isValid()) {
+        return MBDF_E_FORMAT;
     }
     progress.onProgress(kReading, total, total, path, kReadDone, true);
     return MBDF_OK;
 }
 
 MBDFResult MBDF::readDataBlocks(FileAccessor& file, uint64_t fileSize, bool cacheData,
-                                const volatile bool* stopFlag, IMBDFObserver& progress)
+                                const volatile bool* stopFlag, IMBDFObserver& progress,
+                                MBDFAbstractBlock::FixedHeader* endHeader, bool& endPeeked)
 {
+    endPeeked = false;
     const uint32_t total = uint32_t(fileSize);
     while (file.position() < fileSize) {
         if (checkStopFlag(stopFlag)) {
@@ -214,18 +222,17 @@ MBDFResult MBDF::readDataBlocks(FileAccessor& file, uint64_t fileSize, bool cach
         if (header.bytes[0] == 0) {
             return MBDF_E_FORMAT;
         }
-        if (failed(file.seek(FileAccessor::Current, -int64_t(MBDFAbstractBlock::kFixedHeaderSize)))) {
-            return MBDF_E_FILE;
-        }
         if (tagOf(header, 24) == MBDFEndBlock::kTag) {
-            break;
+            *endHeader = header;
+            endPeeked = true;
+            return MBDF_OK;
         }
         bool genericRule = false;
         std::unique_ptr<MBDFAbstractBlock> block = createFor(header, genericRule);
         if (block == nullptr) {
             return MBDF_E_MEMORY;
         }
-        r = block->readBlockBytes(file, cacheData);
+        r = block->readBlockBytes(file, cacheData, &header);
         if (failed(r)) {
             return r;
         }

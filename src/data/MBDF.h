@@ -145,8 +145,10 @@ private:
     // A new block for a header met while reading; genericRule tells that the kind is known but
     // not registered, so the block is judged by the generic rule.
     std::unique_ptr<MBDFAbstractBlock> createFor(const MBDFAbstractBlock::FixedHeader& header, bool& genericRule);
+    // Stops at the end block, whose header it hands back already read.
     [[nodiscard]] MBDFResult readDataBlocks(FileAccessor& file, uint64_t fileSize, bool cacheData,
-                                            const volatile bool* stopFlag, IMBDFObserver& observer);
+                                            const volatile bool* stopFlag, IMBDFObserver& observer,
+                                            MBDFAbstractBlock::FixedHeader* endHeader, bool& endPeeked);
 
     MBDFTopBlock m_top;
     MBDFEndBlock m_end;

@@ -202,17 +202,22 @@ void MBDFAbstractBlock::moveContentsFrom(MBDFAbstractBlock& other)
     std::memset(other.m_header.bytes, 0, sizeof other.m_header.bytes);
 }
 
-MBDFResult MBDFAbstractBlock::readBlockBytes(FileAccessor& file, bool cacheData)
+MBDFResult MBDFAbstractBlock::readBlockBytes(FileAccessor& file, bool cacheData, const FixedHeader* peeked)
 {
     if (!file.isOpened()) {
         return MBDF_E_FILE;
     }
     clear();
-    const uint64_t start = file.position();
-    MBDFResult r = readExactly(file, m_header.bytes, kFixedHeaderSize);
-    if (failed(r)) {
-        clear();
-        return r;
+    uint64_t start = file.position();
+    if (peeked != nullptr) {
+        m_header = *peeked;
+        start -= kFixedHeaderSize;
+    } else {
+        const MBDFResult r = readExactly(file, m_header.bytes, kFixedHeaderSize);
+        if (failed(r)) {
+            clear();
+            return r;
+        }
     }
     const uint64_t o = optionSize();
     const uint64_t d = dataSize();
@@ -222,47 +227,36 @@ MBDFResult MBDFAbstractBlock::readBlockBytes(FileAccessor& file, bool cacheData)
         return MBDF_E_FORMAT;
     }
     // The whole block, padding included, must lie inside the file: a size near 2^32 must not
-    // wrap into a small seek or send the reader past the end.
+    // wrap into a small seek or send the reader past the end. Past this check the areas are
+    // read with their padding in one go, and the padding is zeroed afterwards.
     if (start + kFixedHeaderSize + align4(o) + align4(d) > file.length()) {
         clear();
         return MBDF_E_FORMAT;
     }
-    if (o > 0) {
-        m_option = allocateAligned(o);
-        if (m_option == nullptr) {
-            clear();
+    const auto readArea = [&](std::unique_ptr<uint8_t[]>& area, uint64_t size) {
+        area = allocateAligned(size);
+        if (area == nullptr) {
             return MBDF_E_MEMORY;
         }
-        r = readExactly(file, m_option.get(), uint32_t(o));
-        if (!failed(r) && align4(o) != o && failed(file.seek(FileAccessor::Current, int64_t(align4(o) - o)))) {
-            r = MBDF_E_FILE;
-        }
-        if (failed(r)) {
-            clear();
-            return r;
-        }
+        const MBDFResult r = readExactly(file, area.get(), uint32_t(align4(size)));
+        std::memset(area.get() + size, 0, align4(size) - size);
+        return r;
+    };
+    MBDFResult r = MBDF_OK;
+    if (o > 0) {
+        r = readArea(m_option, o);
     }
-    if (d > 0) {
+    if (!failed(r) && d > 0) {
         if (cacheData) {
-            m_data = allocateAligned(d);
-            if (m_data == nullptr) {
-                clear();
-                return MBDF_E_MEMORY;
-            }
-            r = readExactly(file, m_data.get(), uint32_t(d));
-            if (!failed(r) && align4(d) != d &&
-                failed(file.seek(FileAccessor::Current, int64_t(align4(d) - d)))) {
-                r = MBDF_E_FILE;
-            }
+            r = readArea(m_data, d);
         } else if (failed(file.seek(FileAccessor::Current, int64_t(align4(d))))) {
             r = MBDF_E_FILE;
         }
-        if (failed(r)) {
-            clear();
-            return r;
-        }
     }
-    return MBDF_OK;
+    if (failed(r)) {
+        clear();
+    }
+    return r;
 }
 
 MBDFResult MBDFAbstractBlock::writeHeaderAndOption(FileAccessor& file) const

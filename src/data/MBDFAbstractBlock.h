@@ -78,7 +78,8 @@ protected:
 private:
     friend class MBDF;
     // readFromFile without the validity judgement: the container applies the rule itself.
-    [[nodiscard]] MBDFResult readBlockBytes(FileAccessor& file, bool cacheData);
+    // A header the caller has already read at the file's position may be handed in.
+    [[nodiscard]] MBDFResult readBlockBytes(FileAccessor& file, bool cacheData, const FixedHeader* peeked = nullptr);
     // Takes header and buffers from other, which is left cleared.
     void moveContentsFrom(MBDFAbstractBlock& other);
     void setSizeField(uint32_t offset, uint32_t value);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,7 @@ MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, st
         return MBDF_E_FORMAT;
     }
     std::vector<uint8_t> result;
+    result.reserve(size_t(std::min<uint64_t>(deflateBound(&zs, uLong(std::min<uint64_t>(total, kMaxData))), kMaxData)));
     uint64_t remaining = total;
     MBDFResult r = MBDF_OK;
     int status = Z_OK;
@@ -477,8 +479,9 @@ std::string MBDFFileBlock::makeFullPath(const char* dir, const char* name)
 
 bool MBDFFileBlock::isSafeEntryName(const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
+    // A backslash is refused too: the folder maker splits paths at it.
+    static const std::string kForbidden("/\\\0", 3);
+    return !name.empty() && name != "." && name != ".." && name.find_first_of(kForbidden) == std::string::npos;
 }
 
 // ---- streamed reading -------------------------------------------------------------------

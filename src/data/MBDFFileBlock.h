@@ -74,7 +74,7 @@ public:
 
     static std::string makeFullPath(const char* dir, const char* name);
     // Whether a stored name may become a file name below a folder: not empty, not "." or
-    // "..", no slash and no NUL (so neither absolute nor a path).
+    // "..", no slash, backslash or NUL (so neither absolute nor a path).
     static bool isSafeEntryName(const std::string& name);
 
     // Streaming read of a block in a block data file, without holding its data.

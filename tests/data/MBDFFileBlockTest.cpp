@@ -158,6 +158,7 @@ TEST(MBDFFileBlock, HostileBlocksExportNothing)
         {"parent folder", fileOption("../x", 0, 0), plain, MBDF_E_PARAMETER},
         {"absolute path", fileOption("/etc/x", 0, 0), plain, MBDF_E_PARAMETER},
         {"sub-folder", fileOption("a/b", 0, 0), plain, MBDF_E_PARAMETER},
+        {"backslash folder", fileOption("a\\b", 0, MBDFFileBlock::Directory), {}, MBDF_E_PARAMETER},
         {"scrambled slash", fileOption("a/b", 0x33, 0), plain, MBDF_E_PARAMETER},
         {"empty name", fileOption("", 0, 0), plain, MBDF_E_PARAMETER},
         {"dot", fileOption(".", 0, 0), plain, MBDF_E_PARAMETER},
