@@ -14,7 +14,7 @@ namespace FILECACHE {
 
 class UtilityFuncForMBDF_TK46 {
 public:
-    // date "yyyyMMdd", time "hhmmss" (24-hour), in dateTime's own time spec.
+    // date "yyyyMMdd", time "hhmmss" (24-hour), in dateTime's own time zone.
     static MBDFResult createMBDFFormatDateStrFromQDateTime(const QDateTime& dateTime, QString& date, QString& time);
     // Parses date + time as "yyyyMMddhhmmss" local time; malformed text gives an invalid value.
     static QDateTime getQDateTimeFromMBDFFormatDateStr(const QString& date, const QString& time);

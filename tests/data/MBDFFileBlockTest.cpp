@@ -105,6 +105,14 @@ TEST(MBDFFileBlock, ImportedFilesExportToTheSameNameAndContent)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->size() % 4, 0u);
         EXPECT_EQ(uint64_t(readBytes(out.file("pack")).size()), 72u + read->size() + 36u);
+        if (!row.importNow) {
+            // The streamed data size is the count of bytes really written for the content.
+            MBDFFileBlock loaded;
+            ASSERT_EQ(loaded.initialize("PadFile", false, src.path().c_str(), "Pad 1.tk46pad", true, row.level,
+                                        row.mask),
+                      MBDF_OK);
+            EXPECT_EQ(read->dataSize(), loaded.dataSize());
+        }
         if (row.level == 0 && !row.empty) EXPECT_EQ(read->dataSize(), bytes.size());
         ASSERT_EQ(read->exportFile(out.file("x").c_str()), MBDF_OK);
         EXPECT_EQ(readBytes(out.file("x/Pad 1.tk46pad")), bytes);

@@ -210,7 +210,8 @@ TEST(MBDF, EveryKindRoundTripsAndReadsBackThroughItsView)
 TEST(MBDF, UnknownTagSurvivesByteForByteButFailsThePreCheck)
 {
     TempDir dir;
-    const Bytes file = rawTop("ConsoleFiles", fixedUuid()) + rawBlock("#FILE", "PadFile", Bytes{0, 1, 0, 0, 0, 0, 0, 0, 'x'}, Bytes(5, 1)) +
+    const Bytes fileOption = {0, 1, 0, 0, 0, 0, 0, 0, 'x'};
+    const Bytes file = rawTop("ConsoleFiles", fixedUuid()) + rawBlock("#FILE", "PadFile", fileOption, Bytes(5, 1)) +
                        rawBlock("#SOMETHING NEW", "", text("opt"), text("odd data")) + rawEnd();
     writeBytes(dir.file("in"), file);
     MBDF m;

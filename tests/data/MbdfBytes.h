@@ -64,7 +64,10 @@ inline Bytes topOption(const Bytes& uuid)
     return o + uuid;
 }
 
-inline Bytes rawTop(const std::string& fileType, const Bytes& uuid) { return rawBlock("#RUVAKA MBDF", fileType, topOption(uuid), {}); }
+inline Bytes rawTop(const std::string& fileType, const Bytes& uuid)
+{
+    return rawBlock("#RUVAKA MBDF", fileType, topOption(uuid), {});
+}
 inline Bytes rawEnd() { return rawBlock("#END", "", {}, {}); }
 
 inline Bytes fixedUuid()
