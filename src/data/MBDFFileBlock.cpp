@@ -92,7 +92,9 @@ MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, st
         return MBDF_E_FORMAT;
     }
     std::vector<uint8_t> result;
-    result.reserve(size_t(std::min<uint64_t>(deflateBound(&zs, uLong(std::min<uint64_t>(total, kMaxData))), kMaxData)));
+    // Room for a typical file up front; a larger one grows as it goes.
+    constexpr uint64_t kReserveCap = 16u * 1024 * 1024;
+    result.reserve(size_t(std::min<uint64_t>(deflateBound(&zs, uLong(std::min(total, kReserveCap))), kReserveCap)));
     uint64_t remaining = total;
     MBDFResult r = MBDF_OK;
     int status = Z_OK;
