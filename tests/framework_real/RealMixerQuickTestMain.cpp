@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <memory>
@@ -9,6 +10,11 @@
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/TKDeviceRegistrar.h"
 #include "mixer/impl/ImplRegistry.h"
+
+Q_IMPORT_QML_PLUGIN(CommonPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerDragPlugin)
+Q_IMPORT_QML_PLUGIN(TKControllerGraphPlugin)
 
 // Registers ruvaka.rqframework over the mixer's own implementations, with a registry that
 // holds the virtual mixer only (no discovery, so no mixer is ever found).
