@@ -104,6 +104,12 @@ void SimTK46::setFrameFilter(std::function<bool(const SimHostFrame&)> filter)
     m_filter = std::move(filter);
 }
 
+void SimTK46::setReplyFilter(std::function<size_t(SimReply, const Bytes&)> filter)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_replyFilter = std::move(filter);
+}
+
 uint64_t SimTK46::now() const
 {
     return m_clock();
@@ -153,11 +159,11 @@ void SimTK46::handleFrame(const uint8_t* frame, size_t length)
         if (m_versionsIgnored < m_faults.ignoreVersionRequests)
             ++m_versionsIgnored;
         else
-            emit(SimSysEx::versionResponse(m_config.versions));
+            emit(SimSysEx::versionResponse(m_config.versions), SimReply::Version);
         break;
     case Kind::ModelNameRequest:
         ++m_stats.modelNameRequests;
-        emit(SimSysEx::modelNameResponse(m_config.modelName));
+        emit(SimSysEx::modelNameResponse(m_config.modelName), SimReply::ModelName);
         break;
     case Kind::ChunkWrite:
         handleChunkWrite(f);
@@ -245,12 +251,13 @@ void SimTK46::sendDump()
         return;
     }
     ++m_stats.dumpsSent;
-    emit(dump, true);
+    emit(dump, SimReply::Dump);
 }
 
 void SimTK46::report(uint16_t item, uint16_t channel, uint16_t element, uint32_t value)
 {
-    emit(SimSysEx::paramChange(item, channel, element, value, m_config.shortFormReports && element == 0));
+    emit(SimSysEx::paramChange(item, channel, element, value, m_config.shortFormReports && element == 0),
+         SimReply::ParamReport);
 }
 
 void SimTK46::sendMeters()
@@ -272,7 +279,7 @@ void SimTK46::sendMeters()
                            static_cast<int16_t>(wave > 290 ? kPeakMarker : 0)};
     }
     ++m_stats.meterFramesSent;
-    emit(SimSysEx::meterIndication(readings));
+    emit(SimSysEx::meterIndication(readings), SimReply::Meters);
 }
 
 void SimTK46::poll()
@@ -372,8 +379,17 @@ void SimTK46::withImage(const std::function<void(SimImage&)>& f)
 }
 
 // Applies the fault switches to one outgoing frame.
-void SimTK46::emit(Bytes frame, bool isDump)
+void SimTK46::emit(Bytes frame, SimReply kind)
 {
+    const size_t keep = m_replyFilter ? m_replyFilter(kind, frame) : frame.size();
+    if (keep == 0) return;
+    if (keep < frame.size()) {
+        // Part of a frame and then silence: no fault switch adds to it.
+        frame.resize(keep);
+        handOver(frame);
+        return;
+    }
+    const bool isDump = kind == SimReply::Dump;
     const uint32_t n = ++m_framesOut;
     auto every = [n](uint32_t k) { return k != 0 && n % k == 0; };
     if (isDump && m_faults.badChecksumEvery && ++m_dumpsOut % m_faults.badChecksumEvery == 0 && frame.size() > 2)

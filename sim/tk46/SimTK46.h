@@ -71,6 +71,9 @@ struct SimStats {
 
 using SimSend = std::function<void(Bytes frame)>;
 
+// What the mixer is about to send, as the reply filter sees it.
+enum class SimReply { Dump, Version, ModelName, Meters, ParamReport, Other };
+
 // Seam for the sample exchange of the sound pads: pad downloads asked for through the
 // sound-pad state item, and sample data from the host.
 class SimSampleEngine {
@@ -107,6 +110,10 @@ public:
     // Sees every frame from the host before it is handled; false drops it unanswered. Runs
     // under the simulator's lock: it must not call back into the simulator.
     void setFrameFilter(std::function<bool(const SimHostFrame&)> filter);
+    // Sees every frame the mixer is about to send and says how many of its bytes leave: the
+    // frame's size or more for all, 0 for none (a mixer that stops part-way). Runs under the
+    // simulator's lock: it must not call back into the simulator.
+    void setReplyFilter(std::function<size_t(SimReply, const Bytes&)> filter);
 
     // Host to mixer.
     void onHostBytes(const uint8_t* bytes, size_t length);
@@ -140,7 +147,7 @@ private:
     void sendDump();
     void sendMeters();
     void report(uint16_t item, uint16_t channel, uint16_t element, uint32_t value);
-    void emit(Bytes frame, bool isDump = false);
+    void emit(Bytes frame, SimReply kind = SimReply::Other);
     void queue(const Bytes& bytes);
     void handOver(const Bytes& bytes);
     void refuse(const std::string& why);
@@ -159,6 +166,7 @@ private:
     SimSampleEngine* m_sampleEngine = nullptr;
     SimUpdateEngine* m_updateEngine = nullptr;
     std::function<bool(const SimHostFrame&)> m_filter;
+    std::function<size_t(SimReply, const Bytes&)> m_replyFilter;
 
     std::deque<Bytes> m_out;
     Bytes m_join;

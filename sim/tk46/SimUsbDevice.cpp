@@ -50,4 +50,16 @@ void SimUsbDevice::unplugOn(SimHostFrame::Kind kind, uint32_t nth)
     });
 }
 
+void SimUsbDevice::unplugDuringReply(SimReply kind, uint32_t bytes, uint32_t nth)
+{
+    auto seen = std::make_shared<uint32_t>(0);
+    m_sim.setReplyFilter([this, kind, bytes, nth, seen](SimReply k, const Bytes& frame) -> size_t {
+        if (m_unplugDue) return 0;
+        if (k != kind || ++*seen != nth) return frame.size();
+        // The unplug follows once the host frame that asked has been handled.
+        m_unplugDue = true;
+        return bytes;
+    });
+}
+
 } // namespace TK46Sim

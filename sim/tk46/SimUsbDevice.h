@@ -30,6 +30,9 @@ public:
 
     // The mixer goes away when the n-th host frame of this kind arrives, before answering it.
     void unplugOn(SimHostFrame::Kind kind, uint32_t nth = 1);
+    // The mixer goes away part-way through its n-th reply of this kind to a host frame: the
+    // first `bytes` bytes of it leave (all of it when it is shorter), then nothing more.
+    void unplugDuringReply(SimReply kind, uint32_t bytes, uint32_t nth = 1);
 
     SimTK46& mixer() { return m_sim; }
 

@@ -1,7 +1,7 @@
 #include "app/TK46ControllerApplication.h"
 
+#include "app/AppLog.h"
 #include "app/BackendIntegration.h"
-#include "app/CurrentSceneFile.h"
 #include "app/FirebaseAnalyticsService.h"
 #include "app/QmlRegistration.h"
 #include "app/TK46GuiApplication.h"
@@ -11,8 +11,10 @@
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/TK46AbstractDevice.h"
 #include "mixer/device/TK46VirtualDevice.h"
+#include "platform/fs/SafeSave.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -54,6 +56,8 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
     : QObject(nullptr), m_mainUrl(mainUrl) {
     // QML console output is discarded.
     qputenv("QT_LOGGING_RULES", "qml=false");
+    // At the file-size limit a save must fail and say so, not kill the process.
+    SafeSave::ignoreFileSizeSignal();
     m_application = std::make_unique<TK46GuiApplication>(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Ruvaka"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("ruvaka.music"));
@@ -71,9 +75,12 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
     m_factoryPresetDir = QStringLiteral(":TKController/presets");
     m_userPresetDir = data + QStringLiteral("/presets/user");
     QDir().mkpath(m_userPresetDir);
-    m_currentScenePath = data + QStringLiteral("/current");
-    QDir().mkpath(m_currentScenePath);
-    m_currentScenePath += QStringLiteral("/current.scene");
+    const QString currentSceneDir = data + QStringLiteral("/current");
+    QDir().mkpath(currentSceneDir);
+    m_currentScene = std::make_unique<CurrentSceneFile>(currentSceneDir + QStringLiteral("/current.scene"));
+    // What a run killed in the middle of a save left behind.
+    for (const QString& folder : {consoleDirPath(), m_userPresetDir, currentSceneDir})
+        SafeSave::removeStaleTemporaries(QFile::encodeName(folder).toStdString());
 
     restoreCurrentScene();
 
@@ -150,12 +157,21 @@ void TK46ControllerApplication::onRootObjectCreated(QObject* object, const QUrl&
 
 bool TK46ControllerApplication::restoreCurrentScene() {
     std::vector<uint8_t> bytes;
-    if (!CurrentSceneFile::read(m_currentScenePath, bytes))
+    if (!m_currentScene->read(bytes))
         return false;
     // Only the virtual mixer takes the saved scene; a mixer found already has its own state.
     auto device = Pexa::device_cast<TK46::TK46VirtualDevice>(firstDevice());
     if (!device)
         return false;
+    // A damaged file can fail part-way through a recall; tried on a scratch database first,
+    // it leaves the virtual mixer at its defaults instead of half changed.
+    TK46::TK46ParameterDB scratch;
+    if (!scratch.recallChunkData(bytes, kCurrentSceneChunk, nullptr)) {
+        qCWarning(tkApp).noquote() << "The current scene in" << m_currentScene->path()
+                                   << "is not a scene that can be restored; the defaults are used";
+        m_currentScene->markUnreadable();
+        return false;
+    }
     return device->parameterDB().recallChunkData(bytes, kCurrentSceneChunk, nullptr);
 }
 
@@ -169,7 +185,7 @@ bool TK46ControllerApplication::saveCurrentScene() {
     const std::vector<uint8_t> bytes = mixer->parameterDB().getChunkData(kCurrentSceneChunk);
     if (bytes.empty())
         return false;
-    return CurrentSceneFile::write(m_currentScenePath, bytes);
+    return m_currentScene->write(bytes);
 }
 
 QString TK46ControllerApplication::soundPadDirPath() {

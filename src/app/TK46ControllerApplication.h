@@ -2,6 +2,8 @@
 // The object that starts and stops everything. Its constructor is the whole start-up, its
 // destructor the whole shut-down; main() keeps it on the stack around the event loop.
 
+#include "app/CurrentSceneFile.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -42,7 +44,7 @@ public:
 
     // For tests and tools that inspect what the start-up made.
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
-    QString currentScenePath() const { return m_currentScenePath; }
+    QString currentScenePath() const { return m_currentScene ? m_currentScene->path() : QString(); }
 
 private:
     void onRootObjectCreated(QObject* object, const QUrl& url);
@@ -64,7 +66,7 @@ private:
     std::unique_ptr<SoundPadFileDataList> m_soundPadFileList;
     std::unique_ptr<FirebaseAnalyticsService> m_analytics;
     std::unique_ptr<PresetDataList> m_presetLibrary;
-    QString m_currentScenePath;
+    std::unique_ptr<CurrentSceneFile> m_currentScene;
     QString m_consoleFilePath;
     QString m_factoryPresetDir;
     QString m_userPresetDir;

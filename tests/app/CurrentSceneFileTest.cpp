@@ -1,14 +1,15 @@
 #include "app/CurrentSceneFile.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,60 +28,109 @@ std::vector<uint8_t> bytesOf(size_t n, uint8_t fill) {
     return std::vector<uint8_t>(n, fill);
 }
 
+// Collects what the application logs while it lives.
+class LogCapture {
+public:
+    LogCapture() { previous = qInstallMessageHandler(&LogCapture::handler); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    static QString text() { return lines().join('\n'); }
+
+private:
+    static QStringList& lines() {
+        static QStringList all;
+        return all;
+    }
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
+    QtMessageHandler previous;
+};
+
+QStringList filesIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+}
+
 }  // namespace
 
 TEST(CurrentSceneFileTest, ReadsUpToTheCapAndRefusesLargerOrMissingFiles) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("current.scene");
+    CurrentSceneFile file(dir.filePath("current.scene"));
     std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_FALSE(CurrentSceneFile::read(path, bytes));
+    EXPECT_FALSE(file.read(bytes));
     EXPECT_TRUE(bytes.empty());
 
     struct Case {
-        qint64 size;
+        size_t size;
         bool accepted;
     } const cases[] = {{0, true}, {5, true}, {CurrentSceneFile::kMaxBytes, true}, {CurrentSceneFile::kMaxBytes + 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        put(path, QByteArray(int(c.size), '\x5a'));
-        EXPECT_EQ(CurrentSceneFile::read(path, bytes), c.accepted);
-        EXPECT_EQ(bytes.size(), c.accepted ? size_t(c.size) : 0u);
+        put(file.path(), QByteArray(int(c.size), '\x5a'));
+        EXPECT_EQ(file.read(bytes), c.accepted);
+        EXPECT_EQ(bytes.size(), c.accepted ? c.size : 0u);
     }
 }
 
 TEST(CurrentSceneFileTest, WriteReplacesTheFileAndLeavesNoTemporaryBehind) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("current.scene");
-    put(path, QByteArray(4000, 'o'));
-    ASSERT_TRUE(CurrentSceneFile::write(path, bytesOf(10, 'n')));
-    EXPECT_EQ(contents(path), QByteArray(10, 'n'));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"current.scene"});
+    CurrentSceneFile file(dir.filePath("current.scene"));
+    put(file.path(), QByteArray(4000, 'o'));
+    ASSERT_TRUE(file.write(bytesOf(10, 'n')));
+    EXPECT_EQ(contents(file.path()), QByteArray(10, 'n'));
+    EXPECT_EQ(filesIn(dir), QStringList{"current.scene"});
 }
 
-// A disk that fills part-way through the write: the old scene must survive and the failure
-// must be reported.
-TEST(CurrentSceneFileTest, AWriteThatFailsPartWayKeepsTheOldFile) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("current.scene");
-    const QByteArray old(100, 'o');
-    put(path, old);
-
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = CurrentSceneFile::write(path, bytesOf(64 * 1024, 'n'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-
-    EXPECT_FALSE(written);
-    EXPECT_EQ(contents(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"current.scene"});
+// What could not be used is kept once, beside the original, before the first save replaces
+// it; later saves only replace the scene.
+TEST(CurrentSceneFileTest, AFileThatCouldNotBeUsedIsKeptOnceBeforeTheFirstSave) {
+    struct Case {
+        const char* name;
+        QByteArray old;
+        bool readable;  // read() succeeds, the recall is what fails
+    } const cases[] = {
+        {"not a scene", QByteArray("garbage"), true},
+        {"too large", QByteArray(int(CurrentSceneFile::kMaxBytes) + 1, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        CurrentSceneFile file(dir.filePath("current.scene"));
+        put(file.path(), c.old);
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(file.read(bytes), c.readable);
+        if (c.readable)
+            file.markUnreadable();
+        ASSERT_TRUE(file.write(bytesOf(10, 'n')));
+        ASSERT_TRUE(file.write(bytesOf(12, 'm')));
+        EXPECT_EQ(contents(file.path()), QByteArray(12, 'm'));
+        EXPECT_EQ(contents(file.path() + ".unreadable"), c.old);
+        EXPECT_EQ(filesIn(dir), (QStringList{"current.scene", "current.scene.unreadable"}));
+    }
 }
 
-TEST(CurrentSceneFileTest, WriteIntoAMissingFolderFails) {
+// A good file is simply replaced; nothing is kept.
+TEST(CurrentSceneFileTest, AGoodFileIsReplacedWithoutACopy) {
     QTemporaryDir dir;
-    EXPECT_FALSE(CurrentSceneFile::write(dir.filePath("gone/current.scene"), bytesOf(3, 1)));
+    CurrentSceneFile file(dir.filePath("current.scene"));
+    put(file.path(), QByteArray("scene"));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(file.read(bytes));
+    ASSERT_TRUE(file.write(bytesOf(3, 'n')));
+    EXPECT_EQ(filesIn(dir), QStringList{"current.scene"});
+}
+
+// Every failed save says where and why.
+TEST(CurrentSceneFileTest, AFailedSaveIsLoggedWithThePathAndTheReason) {
+    QTemporaryDir dir;
+    LogCapture log;
+    CurrentSceneFile missingFolder(dir.filePath("gone/current.scene"));
+    EXPECT_FALSE(missingFolder.write(bytesOf(3, 1)));
+    EXPECT_TRUE(log.text().contains(missingFolder.path())) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains("No such file or directory")) << log.text().toStdString();
+
+    // A folder at the path: refused and left alone.
+    CurrentSceneFile folder(dir.filePath("taken"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    EXPECT_FALSE(folder.write(bytesOf(3, 1)));
+    EXPECT_TRUE(log.text().contains("not a regular file")) << log.text().toStdString();
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+    EXPECT_EQ(filesIn(dir), QStringList());
 }

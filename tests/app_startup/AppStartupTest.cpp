@@ -17,7 +17,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <random>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +186,158 @@ TEST_F(AppStartupTest, AnUnusableSceneFileLeavesTheDefaults) {
         run.closeWindowsAndRun();
         run.app.reset();
         EXPECT_EQ(fileBytes(appData + "/current/current.scene").size(), int(scene.size()));
+    }
+}
+
+namespace {
+
+// A scene file of another format version: the same bytes with every chunk header's version
+// word changed.
+QByteArray withVersion(QByteArray bytes, uint32_t version) {
+    int at = 0;
+    while (at + 32 <= bytes.size()) {
+        auto* h = reinterpret_cast<uint8_t*>(bytes.data() + at);
+        const bool bigEndian = h[16] != 0;
+        uint32_t body = 0;
+        for (int i = 0; i < 4; ++i) {
+            h[24 + i] = uint8_t(version >> (bigEndian ? 24 - 8 * i : 8 * i));
+            body |= uint32_t(h[28 + i]) << (bigEndian ? 24 - 8 * i : 8 * i);
+        }
+        at += 32 + int(body);
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// Whatever is wrong with the scene file, the program starts, runs and ends normally; a file
+// that could not be restored is still there afterwards, beside the scene saved at exit.
+TEST_F(AppStartupTest, ABadSceneFileIsKeptBesideTheSceneSavedAtExit) {
+    std::vector<uint8_t> good;
+    {
+        TK46::TK46ParameterDB db;
+        ASSERT_TRUE(db.setValue(kMic1Pan, RVariant(-30), true, nullptr).ok);
+        good = db.getChunkData("CurScene");
+    }
+    const QByteArray scene(reinterpret_cast<const char*>(good.data()), int(good.size()));
+    QByteArray noise(2138, '\0');
+    std::mt19937 random(46);
+    for (char& c : noise)
+        c = char(random());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 sparseSize;  // instead of bytes
+        bool mayBeRestored;
+    } const cases[] = {
+        {"truncated", scene.left(scene.size() / 2), 0, false},
+        {"random bytes", noise, 0, false},
+        {"empty", QByteArray(), 0, false},
+        {"2 GiB sparse", QByteArray(), qint64(2) << 30, false},
+        {"newer version", withVersion(scene, 10300), 0, true},
+        {"older version", withVersion(scene, 10000), 0, true},
+    };
+    const QString path = appData + "/current/current.scene";
+    const QString kept = path + ".unreadable";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(appData + "/current").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(appData + "/current"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            if (c.sparseSize) {
+                ASSERT_TRUE(f.resize(c.sparseSize));
+            }
+        }
+        struct stat original {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &original), 0);
+
+        std::vector<uint8_t> atExit;
+        {
+            AppRun run;
+            auto mixer = virtualMixer();
+            ASSERT_TRUE(mixer);
+            atExit = mixer->parameterDB().getChunkData("CurScene");
+            EXPECT_EQ(run.closeWindowsAndRun(), 0);
+        }
+        EXPECT_EQ(fileBytes(path), QByteArray(reinterpret_cast<const char*>(atExit.data()), int(atExit.size())));
+        const bool restored = atExit == good;
+        if (!c.mayBeRestored) {
+            EXPECT_FALSE(restored);
+        }
+        if (restored) {
+            EXPECT_FALSE(QFile::exists(kept));
+            continue;
+        }
+        struct stat aside {};
+        ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &aside), 0) << "the unreadable file is kept";
+        EXPECT_EQ(aside.st_ino, original.st_ino);
+        EXPECT_EQ(aside.st_size, original.st_size);
+        if (!c.sparseSize) {
+            EXPECT_EQ(fileBytes(kept), c.bytes);
+        }
+    }
+}
+
+// A FIFO, a folder or a socket where the scene file belongs: start-up neither waits nor
+// fails, the defaults are used, and the thing at the path is left as it was. What a killed
+// run left of its saves is cleared away, and a file-size limit cannot kill the program.
+TEST_F(AppStartupTest, SomethingOtherThanAFileAtTheScenePathIsLeftAlone) {
+    RVariant initial;
+    {
+        TK46::TK46ParameterDB fresh;
+        initial = fresh.getValue(kMic1Pan);
+    }
+    const QString path = appData + "/current/current.scene";
+    for (const char* kind : {"fifo", "folder", "socket"}) {
+        SCOPED_TRACE(kind);
+        QDir(appData + "/current").removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(appData + "/current"));
+        ASSERT_TRUE(QDir().mkpath(appData + "/consoles"));
+        for (const QString& stale : {appData + "/current/current.scene.tksave-Ab12Cd",
+                                     appData + "/consoles/current.tk46.tksave-0x9Y8z"}) {
+            QFile f(stale);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QByteArray native = QFile::encodeName(path);
+        int socketFd = -1;
+        if (std::strcmp(kind, "fifo") == 0) {
+            ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        } else if (std::strcmp(kind, "folder") == 0) {
+            ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+        } else {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(native.size()), sizeof(address.sun_path));
+            std::strncpy(address.sun_path, native.constData(), sizeof(address.sun_path) - 1);
+            ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(native.constData(), &before), 0);
+        {
+            ::alarm(30);  // a start-up that blocks on the path ends the test instead of hanging it
+            AppRun run;
+            ::alarm(0);
+            auto mixer = virtualMixer();
+            ASSERT_TRUE(mixer);
+            EXPECT_EQ(mixer->parameterDB().getValue(kMic1Pan).toInt32(), initial.toInt32());
+            EXPECT_FALSE(QFile::exists(appData + "/current/current.scene.tksave-Ab12Cd"));
+            EXPECT_FALSE(QFile::exists(appData + "/consoles/current.tk46.tksave-0x9Y8z"));
+            struct sigaction fileSize {};
+            ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &fileSize), 0);
+            EXPECT_EQ(fileSize.sa_handler, SIG_IGN);
+        }
+        struct stat after {};
+        ASSERT_EQ(::lstat(native.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(QDir(appData + "/current").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"current.scene"});
+        if (socketFd >= 0)
+            ::close(socketFd);
     }
 }
 

@@ -28,6 +28,14 @@ PexaUsbBulkLib::UsbBulkLibDeviceInfo describe(std::string const& id, uint16_t pr
     return PexaUsbBulkLib::UsbBulkLibDeviceInfo(*record);
 }
 
+// A dump as the mixer would send it: its full set, with one value changed.
+std::vector<uint8_t> dumpWith(Pexa::ParameterKey key, int32_t value)
+{
+    TK46::TK46ParameterDB mixer;
+    mixer.setValue(key, RVariant(value), false, nullptr);
+    return mixer.getChunkData("Comm");
+}
+
 constexpr auto kUsb = Pexa::Communication::InterfaceType::UsbBulk;
 constexpr char const* kVirtual = "tk46-virtual-device";
 
@@ -83,6 +91,9 @@ TEST_F(TKDeviceRegistrarTest, LostMixerLeavesItsImageInTheVirtualMixer)
     QCoreApplication::processEvents();
     std::weak_ptr<TK46::TK46Device> device = connected("mixer-1");
     ASSERT_FALSE(device.expired());
+    // The dump arrives; then the host edits.
+    ASSERT_TRUE(device.lock()->parameterDB().recallChunkData(dumpWith({3, 0}, 30), "Comm", nullptr));
+    ASSERT_EQ(device.lock()->parameterDB().getValue({3, 0}).toInt32(), 30);
     ASSERT_TRUE(device.lock()->parameterDB().setValue({3, 0}, RVariant(-21), false, nullptr).written);
 
     // A loss reported by another mixer object changes nothing.
@@ -94,6 +105,7 @@ TEST_F(TKDeviceRegistrarTest, LostMixerLeavesItsImageInTheVirtualMixer)
     EXPECT_EQ(registry.ids(), std::vector<std::string>{kVirtual});
     ASSERT_EQ(virtualMixer(), virtualBefore.lock()) << "the same virtual mixer comes back";
     EXPECT_EQ(virtualMixer()->parameterDB().getValue({3, 0}).toInt32(), -21);
+    EXPECT_EQ(virtualMixer()->parameterDB().getChunkData("CurScene"), device.lock()->parameterDB().getChunkData("CurScene"));
     EXPECT_FALSE(device.expired()) << "kept until the state notification has returned";
     QCoreApplication::processEvents();
     EXPECT_TRUE(device.expired());
@@ -147,6 +159,23 @@ TEST_F(TKDeviceRegistrarTest, TheLastReportDecidesHoweverQuicklyTheyCome)
     lost("mixer-2");
     QCoreApplication::processEvents();
     EXPECT_EQ(registry.ids(), std::vector<std::string>{"mixer-1"});
+}
+
+// A mixer lost before its dump came holds start values, not anybody's scene: the virtual
+// mixer keeps what the user had.
+TEST_F(TKDeviceRegistrarTest, MixerLostBeforeItsDumpLeavesTheVirtualMixerAsItWas)
+{
+    ASSERT_TRUE(virtualMixer()->parameterDB().setValue({3, 0}, RVariant(17), false, nullptr).written);
+    std::vector<uint8_t> const scene = virtualMixer()->parameterDB().getChunkData("CurScene");
+    found("mixer-1");
+    QCoreApplication::processEvents();
+    std::shared_ptr<TK46::TK46Device> device = connected("mixer-1");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->parameterDB().setValue({3, 0}, RVariant(-21), false, nullptr).written);
+
+    device->setState(TK46::Lost);
+    EXPECT_EQ(registry.ids(), std::vector<std::string>{kVirtual});
+    EXPECT_EQ(virtualMixer()->parameterDB().getChunkData("CurScene"), scene);
 }
 
 TEST_F(TKDeviceRegistrarTest, FoundCallStillQueuedWhenTheRegistrarGoesNeverRuns)

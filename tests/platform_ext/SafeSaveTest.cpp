@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -30,16 +31,20 @@ TEST(SafeSave, WritesReplacesAndReadsBackKeepingPermissions) {
     EXPECT_EQ(SafeSave::removeStaleTemporaries(dir.path()), 0);
 }
 
-TEST(SafeSave, ReadRefusesLinksFifosFoldersAndOversizedFiles) {
+TEST(SafeSave, ReadRefusesLinksFifosFoldersDevicesAndOversizedFiles) {
     TempDir dir;
-    const std::string target = dir / "target", link = dir / "link", fifo = dir / "fifo";
+    const std::string target = dir / "target", link = dir / "link", fifo = dir / "fifo", null = dir / "null";
     ASSERT_TRUE(SafeSave::writeFile(target, std::vector<uint8_t>(10, 7)));
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::vector<uint8_t> bytes{9};
     struct Case { std::string path; size_t cap; int code; };
-    for (const Case& c : {Case{link, 100, ELOOP}, Case{fifo, 100, EINVAL}, Case{dir.path(), 100, EINVAL},
-                          Case{target, 9, EFBIG}, Case{dir / "missing", 100, ENOENT}}) {
+    std::vector<Case> cases{{link, 100, ELOOP}, {fifo, 100, EINVAL}, {dir.path(), 100, EINVAL},
+                            {target, 9, EFBIG}, {dir / "missing", 100, ENOENT}};
+    // A device that reads as endless zeros: refused without being opened (needs root to make).
+    if (::mknod(null.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        cases.push_back({null, 100, EINVAL});
+    std::vector<uint8_t> bytes{9};
+    for (const Case& c : cases) {
         const SafeSave::Result r = SafeSave::readFile(c.path, bytes, c.cap);
         EXPECT_FALSE(r) << c.path;
         EXPECT_EQ(r.errorCode, c.code) << c.path;
@@ -82,11 +87,45 @@ TEST(SafeSave, CancelOrDestructionKeepsTheOldFileAndLeavesNoTemporary) {
 
 TEST(SafeSave, StaleTemporariesOfOursAreRemovedAndNothingElse) {
     TempDir dir;
-    for (const char* name : {"current.scene.tksave-Ab12Cd", "x.tksave-zzzzzz", "keep.tksave-toolong", "keep.scene"})
+    for (const char* name : {"current.scene.tksave-Ab12Cd", "x.tksave-zzzzzz", "a.tksave-b.tksave-0A1b2C",
+                             "keep.tksave-toolong", "keep.tksave-ab.cde", "keep.scene"})
         std::ofstream(dir / name) << "x";
-    EXPECT_EQ(SafeSave::removeStaleTemporaries(dir.path()), 2);
-    EXPECT_TRUE(std::ifstream(dir / "keep.tksave-toolong").good());
-    EXPECT_TRUE(std::ifstream(dir / "keep.scene").good());
+    EXPECT_EQ(SafeSave::removeStaleTemporaries(dir.path()), 3);
+    for (const char* name : {"keep.tksave-toolong", "keep.tksave-ab.cde", "keep.scene"})
+        EXPECT_TRUE(std::ifstream(dir / name).good()) << name;
+}
+
+// A name at the file-name limit still saves: the temporary's name is shortened, not the file's.
+TEST(SafeSave, SavesAFileWhoseNameIsAtTheLimit) {
+    TempDir dir;
+    const std::string path = dir / std::string(255, 'n');
+    ASSERT_TRUE(SafeSave::writeFile(path, std::vector<uint8_t>{1, 2}));
+    ASSERT_TRUE(SafeSave::writeFile(path, std::vector<uint8_t>{3}));
+    EXPECT_EQ(slurp(path), std::string("\x03", 1));
+    EXPECT_EQ(SafeSave::removeStaleTemporaries(dir.path()), 0);
+}
+
+TEST(SafeSave, KeepAsideKeepsTheFileOnceUnderAFreeName) {
+    TempDir dir;
+    const std::string path = dir / "s";
+    ASSERT_TRUE(SafeSave::writeFile(path, std::vector<uint8_t>{1}));
+    std::ofstream(dir / "s.bad") << "someone else's";
+
+    std::string kept;
+    ASSERT_TRUE(SafeSave::keepAside(path, ".bad", &kept));
+    EXPECT_EQ(kept, dir / "s.bad-2");
+    // Asked again for the same file (a save in between failed): no second copy.
+    ASSERT_TRUE(SafeSave::keepAside(path, ".bad", &kept));
+    EXPECT_EQ(kept, dir / "s.bad-2");
+    EXPECT_FALSE(std::ifstream(dir / "s.bad-3").good());
+
+    ASSERT_TRUE(SafeSave::writeFile(path, std::vector<uint8_t>{2}));
+    EXPECT_EQ(slurp(dir / "s.bad-2"), std::string("\x01", 1));
+    EXPECT_EQ(slurp(dir / "s.bad"), "someone else's");
+    EXPECT_EQ(slurp(path), std::string("\x02", 1));
+
+    EXPECT_FALSE(SafeSave::keepAside(dir / "missing", ".bad"));
+    EXPECT_FALSE(SafeSave::keepAside(dir.path(), ".bad"));
 }
 
 }  // namespace

@@ -142,6 +142,9 @@ void ParameterSynchronizer::onParameterChanged(Pexa::ParameterKey const& key, RV
 
 void ParameterSynchronizer::onChunkDataLoaded(char const* chunkName, std::vector<uint8_t> const& data, void* source)
 {
+    if (chunkName != nullptr && std::strcmp(chunkName, "Comm") == 0) {
+        m_holdsMixerImage.store(true);
+    }
     if (source != nullptr && static_cast<ChangeSource const*>(source)->sender == this) {
         return;
     }

@@ -43,6 +43,9 @@ public:
     void setSession(Pexa::Communication::ISession* session);
     // Whether a dump from the mixer has been recalled since the last session was attached.
     bool dumpRecalled() const { return m_dumpRecalled.load(); }
+    // Whether a dump (the chunk "Comm") has ever been recalled into the database: until then
+    // it holds what it started with, not the mixer's state. Any thread.
+    bool holdsMixerImage() const { return m_holdsMixerImage.load(); }
 
     static constexpr std::chrono::milliseconds kDumpRetryInterval{2000};
     // Process-wide; tests shorten it. Taken at each attach.
@@ -69,6 +72,7 @@ private:
     std::mutex m_sessionLock;
     uint64_t m_attachment = 0; // counts attaches; under the session lock
     std::atomic<bool> m_dumpRecalled{false};
+    std::atomic<bool> m_holdsMixerImage{false};
     TK46ParameterDB* const m_pDB;
     // One timer entry per message; each entry sends the oldest queued message.
     std::deque<std::unique_ptr<TK46Message>> m_queue;

@@ -243,8 +243,10 @@ void TK46Device::markLost()
     if (m_state.load() != Connected) {
         return;
     }
-    setState(Lost);
+    // The worker stops first: observers of the loss (the registrar copies the image) must see
+    // the database as it stays, not with a dump still being recalled into it.
     changeSession(nullptr);
+    setState(Lost);
 }
 
 void TK46Device::onLost(Pexa::Communication::InterfaceType type, Pexa::Communication::AbstractDeviceInfo const& info)

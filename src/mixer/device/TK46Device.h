@@ -73,6 +73,11 @@ public:
     // Session worker thread.
     int32_t onReceived(Pexa::Communication::AbstractMessage const& message) override;
 
+    // Whether the database holds the mixer's state: a dump from it has been recalled (and the
+    // host's edits since), now or during an earlier connection. Until then it holds start
+    // values that are nobody's scene.
+    bool hasMixerImage() const { return m_synchronizer.holdsMixerImage(); }
+
     ObserverList& observers() { return m_observers; }
     // The versions of the last firmware version response, read under their lock.
     Versions firmwareVersions() const;

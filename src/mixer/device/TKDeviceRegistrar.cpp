@@ -104,8 +104,13 @@ void TKDeviceRegistrar::onStateChanged(TK46::TK46Device* device, TK46::DeviceSta
     if (!m_pTK46ConnectedDevice || device != m_pTK46ConnectedDevice.get() || state != TK46::Lost) {
         return;
     }
-    // Both database locks are held for the copy, so no reader of either image sees half of it.
-    m_pTK46ConnectedDevice->parameterDB().copyImageTo(m_pTK46VirtualDevice->parameterDB());
+    // Only an image that came from the mixer replaces the virtual mixer's: a mixer lost before
+    // its dump was recalled holds start values, and copying them would wipe the user's scene.
+    // The mixer's worker has stopped by now, so the image cannot change under the copy. Both
+    // database locks are held for the copy, so no reader of either image sees half of it.
+    if (m_pTK46ConnectedDevice->hasMixerImage()) {
+        m_pTK46ConnectedDevice->parameterDB().copyImageTo(m_pTK46VirtualDevice->parameterDB());
+    }
     m_registry.emplace<TK46::TK46VirtualDevice>(kVirtualDeviceId, m_padSounds);
     m_registry.remove(m_pTK46ConnectedDevice->id());
     m_pTK46ConnectedDevice->observers().remove(this);

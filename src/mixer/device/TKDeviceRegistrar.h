@@ -1,7 +1,8 @@
 #pragma once
 // Decides which mixer object the registry offers: the virtual mixer while no mixer is
 // connected, the connected mixer object while one is. A lost mixer's last image goes back
-// into the virtual mixer. Everything but onFound and onLost runs on the GUI thread; those two
+// into the virtual mixer when it came from the mixer; otherwise the virtual mixer keeps its own.
+// Everything but onFound and onLost runs on the GUI thread; those two
 // post in the order discovery reports, so the last report decides what is registered.
 
 #include "mixer/device/DeviceRegistry.h"

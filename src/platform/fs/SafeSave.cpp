@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <random>
@@ -26,8 +27,11 @@ std::string describe(const std::string& what, const std::string& path, int code)
 }
 
 // Checks what already sits at path: nothing, or a regular file (whose permission bits are
-// returned so the new file keeps them). Anything else is refused.
-Result checkTarget(const std::string& path, mode_t* mode) {
+// returned so the new file keeps them; *exists tells which). Anything else is refused.
+Result checkTarget(const std::string& path, mode_t* mode, bool* exists) {
+    *exists = false;
+    if (path.empty() || path.back() == '/')
+        return Result::failure(EINVAL, "Cannot save to '" + path + "': not a file name");
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT)
@@ -40,6 +44,7 @@ Result checkTarget(const std::string& path, mode_t* mode) {
     if (!S_ISREG(st.st_mode))
         return Result::failure(EINVAL, "Refusing to save over '" + path + "': it is not a regular file");
     *mode = st.st_mode & 07777;
+    *exists = true;
     return Result::success();
 }
 
@@ -53,12 +58,42 @@ std::string randomSuffix() {
     return s;
 }
 
+constexpr size_t kSuffixLength = 6;
+
+// True for "<anything>.tksave-" followed by exactly six characters of our alphabet.
 bool endsWithTemporaryTag(const char* name) {
-    const char* tag = std::strstr(name, kTemporaryTag);
-    if (tag == nullptr)
+    const size_t length = std::strlen(name);
+    const size_t tagLength = std::strlen(kTemporaryTag);
+    if (length < tagLength + kSuffixLength)
         return false;
-    const char* rest = tag + std::strlen(kTemporaryTag);
-    return std::strlen(rest) == 6 && std::strstr(rest, kTemporaryTag) == nullptr;
+    const char* suffix = name + length - kSuffixLength;
+    if (std::strncmp(suffix - tagLength, kTemporaryTag, tagLength) != 0)
+        return false;
+    return std::all_of(suffix, suffix + kSuffixLength, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// The temporary's name beside path. A name near the file-name limit is shortened so that
+// the tag and the suffix still fit.
+std::string temporaryBeside(const std::string& path) {
+    constexpr size_t kNameMax = 255;
+    const size_t slash = path.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t extra = std::strlen(kTemporaryTag) + kSuffixLength;
+    std::string base = path;
+    if (path.size() - nameStart + extra > kNameMax)
+        base.resize(nameStart + (kNameMax - extra));
+    return base + kTemporaryTag + randomSuffix();
+}
+
+// Makes a change of the folder's entries (a rename, a link) survive a power loss.
+void syncFolderOf(const std::string& path) {
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 }  // namespace
@@ -77,11 +112,12 @@ Result SafeSaveFile::open(const std::string& path) {
     path_ = path;
     state_ = Result::success();
     mode_t mode = 0;
-    Result target = checkTarget(path, &mode);
+    bool exists = false;
+    Result target = checkTarget(path, &mode, &exists);
     if (!target)
         return state_ = target;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = path + kTemporaryTag + randomSuffix();
+        temporary_ = temporaryBeside(path);
         // 0666 lets the umask decide, as for any new file; an existing file's bits are kept below.
         fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ >= 0 || errno != EEXIST)
@@ -93,10 +129,9 @@ Result SafeSaveFile::open(const std::string& path) {
         fail(code, "Cannot create a file beside");
         return state_;
     }
-    if (mode != 0 && ::fchmod(fd_, mode) != 0) {
+    if (exists && ::fchmod(fd_, mode) != 0) {
         fail(errno, "Cannot keep the permissions of");
         cancel();
-        state_.ok = false;
     }
     return state_;
 }
@@ -138,7 +173,8 @@ Result SafeSaveFile::commit() {
         // The target may have changed since open(); check again so that a link made meanwhile
         // is not replaced either.
         mode_t mode = 0;
-        Result target = checkTarget(path_, &mode);
+        bool exists = false;
+        Result target = checkTarget(path_, &mode, &exists);
         if (!target)
             state_ = target;
     }
@@ -150,13 +186,9 @@ Result SafeSaveFile::commit() {
         return state_;
     }
     temporary_.clear();
-    // The new file is in place; a folder that cannot be synced (some file systems refuse) does
-    // not make the save a failure.
-    const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The new file is in place, so the save has succeeded whatever follows; a folder that
+    // cannot be synced (some file systems refuse) only weakens what survives a power loss.
+    syncFolderOf(path_);
     return state_;
 }
 
@@ -184,8 +216,20 @@ Result writeFile(const std::string& path, const void* data, size_t size) {
 
 Result readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes) {
     bytes.clear();
-    // O_NONBLOCK: opening a FIFO must not wait for a writer. O_NOFOLLOW: a link is refused.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Look first, so that a device node is never opened (opening one can have effects of its
+    // own); what is opened is then checked to be what was looked at.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0) {
+        const int code = errno;
+        return Result::failure(code, describe("Cannot open", path, code));
+    }
+    if (S_ISLNK(seen.st_mode))
+        return Result::failure(ELOOP, "Refusing to read through the symbolic link '" + path + "'");
+    if (!S_ISREG(seen.st_mode))
+        return Result::failure(EINVAL, "Not reading '" + path + "': it is not a regular file");
+    // O_NONBLOCK: should a FIFO have taken the file's place, opening it must not wait for a
+    // writer. O_NOFOLLOW: nor may a link.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
         if (code == ELOOP)
@@ -197,7 +241,7 @@ Result readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t max
     if (::fstat(fd, &st) != 0) {
         const int code = errno;
         result = Result::failure(code, describe("Cannot look at", path, code));
-    } else if (!S_ISREG(st.st_mode)) {
+    } else if (!S_ISREG(st.st_mode) || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) {
         result = Result::failure(EINVAL, "Not reading '" + path + "': it is not a regular file");
     } else if (uint64_t(st.st_size) > maxBytes) {
         result = Result::failure(EFBIG, "Not reading '" + path + "': larger than " +
@@ -230,6 +274,53 @@ Result readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t max
     if (!result)
         bytes.clear();
     return result;
+}
+
+Result keepAside(const std::string& path, const std::string& suffix, std::string* keptAs) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        const int code = errno;
+        return Result::failure(code, describe("Cannot look at", path, code));
+    }
+    if (!S_ISREG(st.st_mode))
+        return Result::failure(EINVAL, "Not keeping '" + path + "' aside: it is not a regular file");
+    int refused = 0;
+    for (int n = 1; n < 100; ++n) {
+        const std::string name = n == 1 ? path + suffix : path + suffix + "-" + std::to_string(n);
+        struct stat there {};
+        if (::lstat(name.c_str(), &there) == 0) {
+            // Kept already by an earlier run whose save did not get through.
+            if (S_ISREG(there.st_mode) && there.st_dev == st.st_dev && there.st_ino == st.st_ino) {
+                if (keptAs)
+                    *keptAs = name;
+                return Result::success();
+            }
+            continue;
+        }
+        if (errno != ENOENT) {
+            const int code = errno;
+            return Result::failure(code, describe("Cannot look at", name, code));
+        }
+        // A second name for the same file: nothing is copied, and the file stays at path.
+        bool kept = ::link(path.c_str(), name.c_str()) == 0;
+        if (!kept && errno == EEXIST)
+            continue;
+        if (!kept) {
+            refused = errno;
+            // Some file systems, and the rule that protects links to other users' files,
+            // refuse a link: move the file instead, never over another one.
+            kept = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
+            if (!kept && errno == EEXIST)
+                continue;
+        }
+        if (!kept)
+            return Result::failure(refused, describe("Cannot keep aside", path, refused));
+        syncFolderOf(path);
+        if (keptAs)
+            *keptAs = name;
+        return Result::success();
+    }
+    return Result::failure(EEXIST, "Cannot keep '" + path + "' aside: too many kept already");
 }
 
 int removeStaleTemporaries(const std::string& folder) {

@@ -74,6 +74,14 @@ private:
 // EFBIG.
 [[nodiscard]] Result readFile(const std::string& path, std::vector<uint8_t>& bytes, size_t maxBytes);
 
+// Keeps the regular file at path under a second name, path + suffix (or path + suffix + "-2",
+// "-3" … when that is taken by another file), before something is saved over it: a file
+// that could not be read, say, which the user may still want back. Nothing is copied: the
+// kept name is a link to the same file, or, where links are refused, the file itself moved
+// (then path is gone until the next save). A file kept under that name already counts as
+// kept. keptAs receives the name used.
+[[nodiscard]] Result keepAside(const std::string& path, const std::string& suffix, std::string* keptAs = nullptr);
+
 // Removes the temporaries of ours that a killed process left in folder (names carrying
 // kTemporaryTag). Returns how many were removed.
 int removeStaleTemporaries(const std::string& folder);
