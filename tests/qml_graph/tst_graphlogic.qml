@@ -86,6 +86,8 @@ TestCase {
         compare(Logic.gateGeometry(15, -40, 500, 100, -80, 20).thresholdHandleX, 400)
         compare(Logic.gateGeometry(0, -500, 500, 100, -80, 20).rangeHandleY, 100)
         compare(Logic.gateGeometry(0, 30, 500, 100, -80, 20).rangeHandleY, 20)
+        // A range of minus infinity draws as the graph's minimum.
+        compare(Logic.gateGeometry(0, -Infinity, 500, 100, -80, 20).rangePixel, -80)
     }
 
     function test_ducker() {

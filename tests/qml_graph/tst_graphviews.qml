@@ -130,6 +130,20 @@ TestCase {
         compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 0)
     }
 
+    // The wheel acts once 15 units (an eighth of angleDelta) have gathered: down lowers the
+    // current band's gain by 0.1 dB.
+    function test_wheelStepsGatherBeforeActing() {
+        var g = eqGraph()
+        g.currentBandIndex = RQEQGraphCalc.Band3
+        world.setIndex(RQParamID.MIC1_EQ_MH_GAIN, 20)
+        mouseWheel(g, 10, 10, 0, 60)
+        compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 20)
+        mouseWheel(g, 10, 10, 0, 60)
+        compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 19)
+        mouseWheel(g, 10, 10, 0, -120)
+        compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 20)
+    }
+
     function test_keysStepTheCurrentBand() {
         var g = eqGraph()
         g.currentBandIndex = RQEQGraphCalc.Band2
