@@ -279,23 +279,36 @@ TEST(SceneSave, AFileSizeLimitFailsTheSaveWithoutKillingTheProcess) {
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"current.scene"});
 }
 
+// A read-only bind mount of the folder (or, for a user who may not mount, a folder without
+// write permission).
 TEST(SceneSave, AReadOnlyFolderFailsTheSaveKeepsTheOldFileAndSaysSo) {
-    SKIP_WITHOUT_MOUNTS();
     TempDir dir, view;
     const std::string path = dir / "current.scene";
     const std::vector<uint8_t> old = pattern(2138, 'o');
     ASSERT_TRUE(SafeSave::writeFile(path, old));
-    ASSERT_EQ(::mount(dir.path().c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr), 0) << std::strerror(errno);
-    ASSERT_EQ(::mount(nullptr, view.path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
-        << std::strerror(errno);
+    std::string folder = view.path();
+    int reason = EROFS;
+    if (mountBlocked().empty()) {
+        ASSERT_EQ(::mount(dir.path().c_str(), view.path().c_str(), nullptr, MS_BIND, nullptr), 0)
+            << std::strerror(errno);
+        ASSERT_EQ(::mount(nullptr, view.path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    } else if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        folder = dir.path();
+        reason = EACCES;
+    } else {
+        SKIP_WITHOUT_MOUNTS();
+    }
 
     QtMessageHandler previous = qInstallMessageHandler(collectLog);
     logLines().clear();
-    const std::string readOnlyPath = view / "current.scene";
+    const std::string readOnlyPath = folder + "/current.scene";
     EXPECT_FALSE(CurrentSceneFile(QString::fromStdString(readOnlyPath)).write(pattern(3000, 'n')));
     qInstallMessageHandler(previous);
-    EXPECT_TRUE(logged(readOnlyPath, std::strerror(EROFS))) << logLines().join('\n').toStdString();
-    ::umount2(view.path().c_str(), MNT_DETACH);
+    EXPECT_TRUE(logged(readOnlyPath, std::strerror(reason))) << logLines().join('\n').toStdString();
+    if (mountBlocked().empty())
+        ::umount2(view.path().c_str(), MNT_DETACH);
     EXPECT_EQ(slurp(path), asString(old));
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"current.scene"});
 }
@@ -356,5 +369,7 @@ int main(int argc, char** argv) {
         mountBlocked() = std::string("unshare: ") + std::strerror(errno);
     else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         mountBlocked() = std::string("private mounts: ") + std::strerror(errno);
+    else if (Tmpfs probe(4096); !probe.mounted())
+        mountBlocked() = "tmpfs: " + probe.error();
     return RUN_ALL_TESTS();
 }
