@@ -1,4 +1,4 @@
-// Recalls arbitrary bytes as a chunk file into a fresh mixer model: under the name its first
+// Recalls arbitrary bytes as a chunk file into a freshly initialised mixer model: under the name its first
 // header carries, for every channel and for one channel, then writes the chunk back out.
 #include "mixer/model/CsmdApi.h"
 #include "mixer/model/SmdChunkLists.h"
@@ -19,8 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(name, data + 2, 14);
         name[14] = '\0';
     }
-    std::vector<uint8_t> image(SMD_MIXER_SIZE, 0);
-    CsmdApi api(smd_GetMixerAdr(), image.data(), SMD_MIXER_SIZE, 1);
+    // The model is built once; each input starts from its freshly initialised image.
+    static std::vector<uint8_t> image(SMD_MIXER_SIZE, 0);
+    static CsmdApi api(smd_GetMixerAdr(), image.data(), SMD_MIXER_SIZE, 1);
+    static const std::vector<uint8_t> initial = image;
+    std::memcpy(image.data(), initial.data(), SMD_MIXER_SIZE);
     const uint32_t n = static_cast<uint32_t>(size);
     uint32_t r = api.RecallFileData(size ? data : nullptr, n, name, 6, 0xFFFF, 0);
     if (!(r == 0 || r == 12 || (r & 0x80000000u))) __builtin_trap();

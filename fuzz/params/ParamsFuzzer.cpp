@@ -32,24 +32,25 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // One expression per input, picked by the first byte (which stays part of the text), so
+    // that each run is cheap; mutating that byte reaches the others.
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (const Pexa::IParameterExpression* e : TK46::ALL_EXPRESSIONS) {
-        const RVariant v = e->fromText(text);
-        if (!v.isValid())
-            continue;
-        check(v.getType() == RVariant::FLOAT || v.getType() == RVariant::SINT || v.getType() == RVariant::STRING);
-        (void)e->toText(v);
-        const RVariant stored = inTablesKind(*e, v);
-        const uint32_t index = e->nearestIndex(stored);
-        check(index < e->count() || index == Pexa::IParameterExpression::kNotFound);
-        if (index != Pexa::IParameterExpression::kNotFound)
-            (void)e->toText(e->valueAt(index));
-        for (int32_t table = 0; table < 2; ++table) {
-            const RVariant up = e->stepValue(stored, 1, table);
-            if (up.isValid())
-                check(up.getType() == e->valueType());
-            (void)e->stepValue(stored, -1, table);
-        }
+    const Pexa::IParameterExpression* e = TK46::ALL_EXPRESSIONS[size ? data[0] % TK46::kExpressionCount : 0];
+    const RVariant v = e->fromText(text);
+    if (!v.isValid())
+        return 0;
+    check(v.getType() == RVariant::FLOAT || v.getType() == RVariant::SINT || v.getType() == RVariant::STRING);
+    (void)e->toText(v);
+    const RVariant stored = inTablesKind(*e, v);
+    const uint32_t index = e->nearestIndex(stored);
+    check(index < e->count() || index == Pexa::IParameterExpression::kNotFound);
+    if (index != Pexa::IParameterExpression::kNotFound)
+        (void)e->toText(e->valueAt(index));
+    for (int32_t table = 0; table < 2; ++table) {
+        const RVariant up = e->stepValue(stored, 1, table);
+        if (up.isValid())
+            check(up.getType() == e->valueType());
+        (void)e->stepValue(stored, -1, table);
     }
     return 0;
 }
