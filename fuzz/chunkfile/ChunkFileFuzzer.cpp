@@ -27,15 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t n = static_cast<uint32_t>(size);
     uint32_t r = api.RecallFileData(size ? data : nullptr, n, name, 6, 0xFFFF, 0);
     if (!(r == 0 || r == 12 || (r & 0x80000000u))) __builtin_trap();
+    bool recalled = !(r & 0x80000000u);
     const uint16_t channel = size ? data[size - 1] % 7 : 0;
     r = api.RecallFileData(size ? data : nullptr, n, name, 4, channel, 0);
     if (!(r == 0 || r == 12 || (r & 0x80000000u))) __builtin_trap();
+    recalled = recalled || !(r & 0x80000000u);
 
-    // Whatever was recalled must write back out in full.
-    if (const T_FILE_ITEM* list = smd_model_GetChunkItems(name)) {
+    // Whatever was recalled must write back out in full. Writing a chunk walks every item,
+    // so inputs that recalled nothing skip it and the run stays cheap.
+    const T_FILE_ITEM* list = recalled ? smd_model_GetChunkItems(name) : nullptr;
+    if (list != nullptr) {
         uint32_t bytes = 0;
         if (api.GetCnvFileDataSize(&bytes, SMD_FORMAT_VERSION, list, 0xFFFF) != 0) __builtin_trap();
-        std::vector<uint8_t> out(bytes);
+        // Kept across inputs: clearing a fresh buffer each time cost more than the write.
+        static std::vector<uint8_t> out;
+        if (out.size() < bytes) out.resize(bytes);
         if (api.GetCnvFileData(out.data(), bytes, name, 0, SMD_FORMAT_VERSION, list, 0xFFFF) != 0) {
             __builtin_trap();
         }
