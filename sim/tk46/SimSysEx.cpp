@@ -336,4 +336,14 @@ uint8_t SimSysEx::checksum(const uint8_t* bytes, size_t length)
     return static_cast<uint8_t>((0x80 - (s & 0x7F)) & 0x7F);
 }
 
+void SimSysEx::appendGroups(Bytes& out, uint32_t value, int count)
+{
+    putGroups(out, value, count);
+}
+
+bool SimSysEx::readGroups(const uint8_t* in, int count, uint32_t& value)
+{
+    return getGroups(in, count, value);
+}
+
 } // namespace TK46Sim

@@ -69,6 +69,9 @@ public:
     // Empty result and false when `packed` is not whole groups.
     static bool unpack(const uint8_t* packed, size_t length, Bytes& out);
     static uint8_t checksum(const uint8_t* bytes, size_t length);
+    // `count` 7-bit groups, most significant first (g8 = 2, g16 = 3, g32 = 5).
+    static void appendGroups(Bytes& out, uint32_t value, int count);
+    static bool readGroups(const uint8_t* in, int count, uint32_t& value);
 };
 
 } // namespace TK46Sim

@@ -98,6 +98,57 @@ void SimTK46::setUpdateEngine(SimUpdateEngine* engine)
     m_updateEngine = engine;
 }
 
+void SimTK46::setRestartHook(std::function<void(SimMode)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_restartHook = std::move(hook);
+}
+
+void SimTK46::setMode(SimMode mode)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_mode = mode;
+}
+
+SimMode SimTK46::mode() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_mode;
+}
+
+void SimTK46::setVersions(SimMode mode, SimVersions versions)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    (mode == SimMode::Normal ? m_config.versions : m_config.updateVersions) = std::move(versions);
+}
+
+SimVersions SimTK46::versions(SimMode mode) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return mode == SimMode::Normal ? m_config.versions : m_config.updateVersions;
+}
+
+const SimVersions& SimTK46::reportedVersions() const
+{
+    if (m_mode == SimMode::Update && !m_config.updateVersions.empty()) return m_config.updateVersions;
+    return m_config.versions;
+}
+
+void SimTK46::handleUpdateRequest(const SimHostFrame& f, const SimSend& send)
+{
+    if (!m_updateEngine) return;
+    SimUpdateAction action = m_updateEngine->onUpdateRequest(f, m_mode, send);
+    for (auto& v : action.newVersions) {
+        auto same = std::find_if(m_config.versions.begin(), m_config.versions.end(),
+                                 [&](const auto& e) { return e.first == v.first; });
+        if (same != m_config.versions.end())
+            same->second = v.second;
+        else
+            m_config.versions.push_back(v);
+    }
+    if (action.restart && m_restartHook) m_restartHook(action.mode);
+}
+
 void SimTK46::setFrameFilter(std::function<bool(const SimHostFrame&)> filter)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -131,6 +182,11 @@ void SimTK46::handleFrame(const uint8_t* frame, size_t length)
     if (m_filter && !m_filter(f)) return;
     const SimSend send = [this](Bytes b) { emit(std::move(b)); };
     using Kind = SimHostFrame::Kind;
+    // The loader knows nothing of parameters, meters, the keep-alive or samples.
+    if (m_mode == SimMode::Update &&
+        (f.kind == Kind::DumpRequest || f.kind == Kind::ParamChange || f.kind == Kind::MeterControl ||
+         f.kind == Kind::KeepAlive || f.kind == Kind::SampleData))
+        return;
     switch (f.kind) {
     case Kind::Invalid:
         refuse(f.error);
@@ -159,11 +215,14 @@ void SimTK46::handleFrame(const uint8_t* frame, size_t length)
         if (m_versionsIgnored < m_faults.ignoreVersionRequests)
             ++m_versionsIgnored;
         else
-            emit(SimSysEx::versionResponse(m_config.versions), SimReply::Version);
+            emit(SimSysEx::versionResponse(reportedVersions()), SimReply::Version);
         break;
     case Kind::ModelNameRequest:
         ++m_stats.modelNameRequests;
-        emit(SimSysEx::modelNameResponse(m_config.modelName), SimReply::ModelName);
+        if (m_mode == SimMode::Update && m_updateEngine)
+            m_updateEngine->onModelNameRequest(send);
+        else
+            emit(SimSysEx::modelNameResponse(m_config.modelName), SimReply::ModelName);
         break;
     case Kind::ChunkWrite:
         handleChunkWrite(f);
@@ -177,7 +236,7 @@ void SimTK46::handleFrame(const uint8_t* frame, size_t length)
         break;
     case Kind::UpdateRequest:
         ++m_stats.updateFrames;
-        if (m_updateEngine) m_updateEngine->onUpdateRequest(f, send);
+        handleUpdateRequest(f, send);
         break;
     }
 }

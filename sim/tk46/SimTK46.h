@@ -23,9 +23,14 @@ namespace TK46Sim {
 constexpr unsigned kMeterCount = 53;
 constexpr uint16_t kSoundpadStateItem = 159;
 
+using SimVersions = std::vector<std::pair<std::string, std::string>>;
+
+// A mixer runs its firmware (normal) or its loader (update), and reports versions per mode.
+enum class SimMode { Normal, Update };
+
 struct SimConfig {
-    std::vector<std::pair<std::string, std::string>> versions = {
-        {"MAIN", "V2.00"}, {"BOOT", "V1.00"}, {"SOUNDPAD", "V1.00"}};
+    SimVersions versions = {{"MAIN", "V2.00"}, {"BOOT", "V1.00"}, {"SOUNDPAD", "V1.00"}};
+    SimVersions updateVersions; // reported in update mode; empty: the same as `versions`
     std::string modelName = "TK46";
     uint32_t meterPeriodMs = 50; // the rate byte's unit is not known; one indication per period
     bool echo = false;           // report the host's own parameter changes back
@@ -84,11 +89,21 @@ public:
     virtual void onSampleData(const SimHostFrame& frame, const SimSend& send) = 0;
 };
 
-// Seam for firmware-update traffic.
+// What the update engine wants of the mixer after a request.
+struct SimUpdateAction {
+    bool restart = false;      // leave the bus and come back in `mode`
+    SimMode mode = SimMode::Normal;
+    SimVersions newVersions;   // versions the firmware reports from now on (merged by name)
+};
+
+// Seam for firmware-update traffic. Called under the simulator's lock: it must not call
+// back into the simulator.
 class SimUpdateEngine {
 public:
     virtual ~SimUpdateEngine() = default;
-    virtual void onUpdateRequest(const SimHostFrame& frame, const SimSend& send) = 0;
+    virtual SimUpdateAction onUpdateRequest(const SimHostFrame& frame, SimMode mode, const SimSend& send) = 0;
+    // A model-name request in update mode: the loader answers it itself.
+    virtual void onModelNameRequest(const SimSend& send) = 0;
 };
 
 class SimTK46 {
@@ -107,6 +122,13 @@ public:
     void setMeterPeriod(uint32_t ms);
     void setSampleEngine(SimSampleEngine* engine);
     void setUpdateEngine(SimUpdateEngine* engine);
+    // Called (under the simulator's lock) when the mixer restarts: the owner takes it off
+    // the bus and, when it comes back, calls setMode(mode).
+    void setRestartHook(std::function<void(SimMode mode)> hook);
+    void setMode(SimMode mode);
+    SimMode mode() const;
+    void setVersions(SimMode mode, SimVersions versions);
+    SimVersions versions(SimMode mode) const;
     // Sees every frame from the host before it is handled; false drops it unanswered. Runs
     // under the simulator's lock: it must not call back into the simulator.
     void setFrameFilter(std::function<bool(const SimHostFrame&)> filter);
@@ -144,6 +166,8 @@ private:
     void handleParamChange(const SimHostFrame& f);
     void handleSoundpadState(uint32_t value);
     void handleChunkWrite(const SimHostFrame& f);
+    void handleUpdateRequest(const SimHostFrame& f, const SimSend& send);
+    const SimVersions& reportedVersions() const;
     void sendDump();
     void sendMeters();
     void report(uint16_t item, uint16_t channel, uint16_t element, uint32_t value);
@@ -165,6 +189,8 @@ private:
     SimFrameSplitter m_splitter;
     SimSampleEngine* m_sampleEngine = nullptr;
     SimUpdateEngine* m_updateEngine = nullptr;
+    std::function<void(SimMode)> m_restartHook;
+    SimMode m_mode = SimMode::Normal;
     std::function<bool(const SimHostFrame&)> m_filter;
     std::function<size_t(SimReply, const Bytes&)> m_replyFilter;
 

@@ -1,5 +1,6 @@
 #include "sim/tk46/SimUsbDevice.h"
 
+#include <chrono>
 #include <memory>
 
 namespace TK46Sim {
@@ -9,12 +10,72 @@ SimUsbDevice::SimUsbDevice(UsbSimApi& api, std::string deviceId, SimConfig confi
 {
     m_model.setAfterHostBytes([this] {
         if (m_unplugDue.exchange(false)) unplug();
+        bool restart = false;
+        {
+            std::lock_guard<std::mutex> lock(m_restartLock);
+            restart = m_restartDue;
+            m_restartDue = false;
+        }
+        if (restart) {
+            unplug();
+            std::lock_guard<std::mutex> lock(m_restartLock);
+            m_restartPending = true;
+            m_restartWake.notify_all();
+        }
+    });
+    // Called under the simulator's lock: only note it; the bus is left once the host's
+    // bytes have been handled, and the way back runs on a thread of its own.
+    m_sim.setRestartHook([this](SimMode mode) {
+        std::lock_guard<std::mutex> lock(m_restartLock);
+        m_restartDue = true;
+        m_restartMode = mode;
+    });
+    m_restartThread = std::thread([this] {
+        std::unique_lock<std::mutex> lock(m_restartLock);
+        for (;;) {
+            m_restartWake.wait(lock, [this] { return m_stopping || m_restartPending; });
+            if (m_stopping) return;
+            m_restartPending = false;
+            const uint32_t delay = m_restartDelayMs;
+            if (delay == kNever) continue;
+            if (m_restartWake.wait_for(lock, std::chrono::milliseconds(delay), [this] { return m_stopping; })) return;
+            const SimMode mode = m_restartMode;
+            const std::string next = m_nextId;
+            lock.unlock();
+            m_sim.setMode(mode);
+            if (!next.empty()) {
+                std::lock_guard<std::mutex> id(m_idLock);
+                m_id = next;
+            }
+            ++m_restarts;
+            plug();
+            lock.lock();
+        }
     });
 }
 
 SimUsbDevice::~SimUsbDevice()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_restartLock);
+        m_stopping = true;
+    }
+    m_restartWake.notify_all();
+    m_restartThread.join();
     unplug();
+}
+
+std::string SimUsbDevice::deviceId() const
+{
+    std::lock_guard<std::mutex> lock(m_idLock);
+    return m_id;
+}
+
+void SimUsbDevice::setRestartPresence(uint32_t delayMs, std::string nextId)
+{
+    std::lock_guard<std::mutex> lock(m_restartLock);
+    m_restartDelayMs = delayMs;
+    m_nextId = std::move(nextId);
 }
 
 bool SimUsbDevice::plug()
@@ -26,7 +87,8 @@ bool SimUsbDevice::plug()
     desc.value = 0x0100;
     desc.str1 = "Ruvaka";
     desc.str2 = "TK46";
-    desc.str3 = m_id.c_str();
+    const std::string id = deviceId();
+    desc.str3 = id.c_str();
     desc.model = &m_model;
     m_handle = m_api.attach ? m_api.attach(&desc) : 0;
     return plugged();

@@ -5,8 +5,10 @@
 #include "platform/Observers.h"
 #include "platform/transport/ISession.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +23,13 @@ public:
     }
     int32_t sendMessage(Pexa::Communication::AbstractMessage* message) override
     {
+        if (failSends.load() > 0) {
+            --failSends;
+            delete message;
+            return static_cast<int32_t>(0x80000000u);
+        }
+        // A peer may answer from inside the call, as a quick mixer can seem to.
+        if (onSent) onSent(*message);
         {
             std::lock_guard<std::mutex> lock(m_sentLock);
             m_sent.emplace_back(message);
@@ -67,6 +76,10 @@ public:
     }
 
     int registrations = 0; // guarded by the session lock; read when nothing runs
+    // Set before use: sees every message before it is kept.
+    std::function<void(Pexa::Communication::AbstractMessage const&)> onSent;
+    // The next this-many sends fail.
+    std::atomic<int> failSends{0};
 
 private:
     std::string const m_id = "fake";
