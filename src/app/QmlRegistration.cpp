@@ -5,6 +5,7 @@
 #include "app/standin/StandInEnums.h"
 #include "app/standin/StandInModels.h"
 #include "app/standin/StandInModules.h"
+#include "firmware/FirmwareUpdaterAPI.h"
 #include "framework/quicktoolkit/QuickToolkit.h"
 #include "platform_qt/RTUSBDriverAccessor.h"
 
@@ -71,7 +72,7 @@ void registerAll(QQmlEngine&, const AppObjects& o) {
                                                                   "IOSDocumentPicker");
     qmlRegisterType<ShareUtility::ShareActivity>("ShareUtility", 1, 0, "ShareActivity");
 
-    FIRMWAREUPDATE::FirmwareUpdaterAPI* updater = FIRMWAREUPDATE::FirmwareUpdaterAPI::instance();
+    FIRMWAREUPDATE::FirmwareUpdaterAPI* updater = FIRMWAREUPDATE::FirmwareUpdaterAPI::getInstance();
     keepNative(updater);
     registerProcessSingleton("FirmwareUpdaterAPI", updater);
     TK46::AudioSampleSynchronizerAPI* synchronizer = TK46::AudioSampleSynchronizerAPI::instance();

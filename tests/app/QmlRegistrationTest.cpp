@@ -2,6 +2,7 @@
 #include "app/QmlRegistration.h"
 #include "app/standin/StandInApis.h"
 #include "app/standin/StandInModels.h"
+#include "firmware/FirmwareUpdaterAPI.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -82,7 +83,7 @@ TEST(QmlRegistrationTest, SingletonsAreTheApplicationsOwnObjectsAndSurviveTheEng
     EXPECT_EQ(object->property("presets").value<QObject*>(), &r.presets);
     EXPECT_EQ(object->property("padSounds").value<QObject*>(), &r.padSounds);
     EXPECT_EQ(object->property("analytics").value<QObject*>(), &r.analytics);
-    EXPECT_EQ(object->property("updater").value<QObject*>(), FIRMWAREUPDATE::FirmwareUpdaterAPI::instance());
+    EXPECT_EQ(object->property("updater").value<QObject*>(), FIRMWAREUPDATE::FirmwareUpdaterAPI::getInstance());
     EXPECT_EQ(object->property("synchronizer").value<QObject*>(), TK46::AudioSampleSynchronizerAPI::instance());
     EXPECT_FALSE(object->property("analyticsInitialized").toBool());
     EXPECT_EQ(object->property("viewModes").toList(), (QVariantList{0, 1, 2, 3}));

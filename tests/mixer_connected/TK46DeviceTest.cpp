@@ -1,4 +1,6 @@
+#include "firmware/FirmwareUpdaterAPI.h"
 #include "mixer/device/TK46Device.h"
+#include "mixer/device/TK46VirtualDevice.h"
 #include "mixer/impl/RQDeviceImpl_TK46.h"
 #include "mixer/protocol/TK46Message.h"
 
@@ -55,7 +57,12 @@ protected:
         std::make_shared<TK46::TK46Device>("dev-1", describe("dev-1"), nullptr, nullptr, qGuiApp);
     Recorder recorder;
     void SetUp() override { device->observers().add(&recorder); }
-    void TearDown() override { device->observers().remove(&recorder); }
+    void TearDown() override
+    {
+        if (device) {
+            device->observers().remove(&recorder);
+        }
+    }
 };
 
 TEST_F(TK46DeviceTest, DiscoveryReportsForThisMixerOnlyChangeTheStateOnce)
@@ -131,6 +138,29 @@ TEST_F(TK46DeviceTest, DeviceImplShowsMainVersionAndStatus)
     QCoreApplication::processEvents();
     EXPECT_EQ(statusSpy.count(), 1);
     EXPECT_EQ(impl.status(), RQDeviceEnums::Lost);
+}
+
+TEST_F(TK46DeviceTest, ConnectedMixerHasAnUpdaterOverTheBuiltInFileAndTheVirtualMixerNone)
+{
+    using namespace FIRMWAREUPDATE;
+    FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+    FirmwareUpdater* updater = api->updater();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->state(), WaitForVersion) << "the built-in file loaded and the session attached";
+
+    receiveVersions(*device, {{"MAIN", "V1.00"}});
+    EXPECT_TRUE(updater->isUpdatable());
+    FirmwareUpdater::Versions current, target;
+    api->getVersions(current, target);
+    EXPECT_EQ(target, (FirmwareUpdater::Versions{{"MAIN", "V2.00"}}));
+
+    {
+        TK46::TK46VirtualDevice virtualMixer("virtual", nullptr);
+        EXPECT_EQ(api->updater(), updater);
+    }
+    device->observers().remove(&recorder);
+    device.reset();
+    EXPECT_EQ(api->updater(), nullptr) << "gone with its mixer object";
 }
 
 TEST_F(TK46DeviceTest, PostedWorkDiesWithTheObject)

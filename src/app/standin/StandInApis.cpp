@@ -2,13 +2,6 @@
 
 #include "app/standin/StandInModels.h"
 
-namespace FIRMWAREUPDATE {
-FirmwareUpdaterAPI* FirmwareUpdaterAPI::instance() {
-    static FirmwareUpdaterAPI api;
-    return &api;
-}
-}  // namespace FIRMWAREUPDATE
-
 namespace TK46 {
 AudioSampleSynchronizerAPI* AudioSampleSynchronizerAPI::instance() {
     static AudioSampleSynchronizerAPI api;

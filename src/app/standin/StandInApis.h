@@ -1,21 +1,10 @@
 #pragma once
-// Stand-ins for the two process-wide QML APIs of the sound-pad synchroniser and the firmware
-// updater. With no synchroniser or updater behind them they answer as the real ones do then.
-// Delete this file (and its .cpp) when the real APIs land.
+// Stand-in for the process-wide QML API of the sound-pad synchroniser. With no synchroniser
+// behind it, it answers as the real one does then. Delete this file (and its .cpp) when the
+// real API lands.
 
 #include <QJSValue>
 #include <QObject>
-
-namespace FIRMWAREUPDATE {
-class FirmwareUpdaterAPI : public QObject {
-    Q_OBJECT
-public:
-    static FirmwareUpdaterAPI* instance();
-
-signals:
-    void progressChangedSignal(qreal progress);
-};
-}  // namespace FIRMWAREUPDATE
 
 namespace TK46 {
 class AudioSampleSynchronizerAPI : public QObject {

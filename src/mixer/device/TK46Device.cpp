@@ -1,5 +1,9 @@
 #include "mixer/device/TK46Device.h"
 
+#include "firmware/FirmwareData.h"
+#include "firmware/FirmwareUpdater.h"
+#include "firmware/FirmwareUpdaterAPI.h"
+
 #include "mixer/protocol/TK46Message.h"
 #include "mixer/protocol/TK46MessageTranslator.h"
 #include "platform/RAssert.h"
@@ -7,6 +11,7 @@
 #include "platform/transport/UsbBulkLibSession.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -34,6 +39,32 @@ void send(PexaUsbBulkLib::UsbBulkLibSession& session, TK46Message* message)
     if (message != nullptr) {
         session.sendMessage(message);
     }
+}
+
+// The updater of this connection, over the update data built into the program. A file that
+// cannot be read whole gives it no data, which it reports as damaged.
+std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> makeFirmwareUpdater(Pexa::Communication::ISession* session)
+{
+    std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> updater(new (std::nothrow) FIRMWAREUPDATE::FirmwareUpdater());
+    if (!updater) {
+        return nullptr;
+    }
+    FIRMWAREUPDATE::FirmwareUpdaterAPI* api = FIRMWAREUPDATE::FirmwareUpdaterAPI::getInstance();
+    std::unique_ptr<unsigned[]> buffer;
+    unsigned size = 0;
+    QFile file(QString::fromLatin1(FIRMWAREUPDATE::kBuiltInUpdateFile));
+    const qint64 length = file.open(QIODevice::ReadOnly) ? file.size() : 0;
+    if (length > 0 && length % 4 == 0 && length <= 0x7FFFFFFC) {
+        buffer.reset(new (std::nothrow) unsigned[length / 4]);
+        if (buffer && file.read(reinterpret_cast<char*>(buffer.get()), length) == length) {
+            size = static_cast<unsigned>(length);
+        } else {
+            buffer.reset();
+        }
+    }
+    updater->initialize(std::move(buffer), size, api->isUpdateRequested());
+    updater->setSession(session);
+    return updater;
 }
 
 } // namespace
@@ -64,6 +95,9 @@ TK46Device::TK46Device(std::string const& id, PexaUsbBulkLib::UsbBulkLibDeviceIn
     if (m_session) {
         m_meterUpdater.setSession(m_session.get());
         send(*m_session, new (std::nothrow) TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
+    }
+    m_firmwareUpdater = makeFirmwareUpdater(m_session.get());
+    if (m_session) {
         m_session->registerObserver(this);
     }
 
@@ -90,6 +124,11 @@ TK46Device::~TK46Device()
         if (m_session) {
             m_session->unregisterObserver(this);
         }
+    }
+    if (m_firmwareUpdater) {
+        m_firmwareUpdater->setSession(nullptr);
+        m_firmwareUpdater->finalize();
+        m_firmwareUpdater.reset();
     }
     // Posted calls and GUI-thread timers of this object die with their receiver.
     m_context.reset();
@@ -148,6 +187,13 @@ void TK46Device::changeSession(PexaUsbBulkLib::UsbBulkLibSession* session)
         std::lock_guard<std::mutex> lock(m_sessionLock);
         if (m_session) {
             m_session->unregisterObserver(this);
+        }
+        if (m_firmwareUpdater) {
+            // Let go of the old session first: the updater must never keep one that is about to go.
+            m_firmwareUpdater->setSession(nullptr);
+            if (session != nullptr) {
+                m_firmwareUpdater->setSession(session);
+            }
         }
         m_synchronizer.setSession(nullptr);
         m_meterUpdater.setSession(nullptr);
@@ -272,6 +318,9 @@ int32_t TK46Device::onReceived(Pexa::Communication::AbstractMessage const& messa
         m_firmwareVersions.clear();
         for (auto const& entry : response->versions) {
             m_firmwareVersions[entry.first] = entry.second;
+        }
+        if (m_firmwareUpdater) {
+            m_firmwareUpdater->setVersion(&m_firmwareVersions);
         }
     }
     QMetaObject::invokeMethod(

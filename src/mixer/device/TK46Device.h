@@ -1,6 +1,6 @@
 #pragma once
 // The connected mixer: the common part plus everything that talks to the hardware (the
-// session, the parameter synchroniser, the meter updater), the keep-alive, the firmware
+// session, the parameter synchroniser, the meter updater, the firmware updater), the keep-alive, the firmware
 // version requests and the mixer's presence as the discovery reports it. Created, changed
 // and destroyed on the GUI thread; what arrives on other threads is posted there.
 
@@ -25,6 +25,10 @@
 
 class QGuiApplication;
 class QObject;
+
+namespace FIRMWAREUPDATE {
+class FirmwareUpdater;
+} // namespace FIRMWAREUPDATE
 
 namespace PexaUsbBulkLib {
 class BulkLibDeviceDiscovery;
@@ -100,6 +104,7 @@ private:
     std::atomic<DeviceState> m_state{Connected};
     bool m_suspended = false;
     ObserverList m_observers;
+    std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> m_firmwareUpdater;
     std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession> m_session;
     std::mutex m_sessionLock;
     MeterDataUpdater m_meterUpdater;
