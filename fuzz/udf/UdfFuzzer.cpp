@@ -40,7 +40,7 @@ void loadWords(const uint8_t* data, size_t size, bool sealed)
         for (unsigned k = 0; k < a->numOfSectors(); ++k) {
             const auto* e = a->sectorInfo(k);
             const uint64_t end = uint64_t(k + 1) * UDFFile::AreaInformation::sectorSize(*e);
-            if (end > a->image().size()) __builtin_trap();
+            if (end > a->imageSize()) __builtin_trap();
         }
     }
 }

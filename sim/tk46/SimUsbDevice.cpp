@@ -56,6 +56,7 @@ SimUsbDevice::SimUsbDevice(UsbSimApi& api, std::string deviceId, SimConfig confi
 
 SimUsbDevice::~SimUsbDevice()
 {
+    unplug(); // no host bytes, and so no restart, from here on
     {
         std::lock_guard<std::mutex> lock(m_restartLock);
         m_stopping = true;

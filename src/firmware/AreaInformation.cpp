@@ -56,7 +56,10 @@ bool AreaInformation::setImage(const unsigned* image, unsigned size)
         const uint32_t s = sectorSize(m_sectors[k]);
         if (negatedSum(bytes + k * s, s) != sectorChecksum(m_sectors[k])) return false;
     }
-    m_image.assign(bytes, bytes + size);
+    // Not copied: the file keeps the whole buffer anyway, and a fresh copy of the largest
+    // area costs more than the rest of the load together.
+    m_image = bytes;
+    m_imageSize = size;
     return true;
 }
 
@@ -92,8 +95,8 @@ uint32_t AreaInformation::sectorSize(const SectorEntry& e) { return le32(e.data(
 
 uint8_t AreaInformation::calculateChecksum() const
 {
-    if (!m_header || m_image.empty()) return 0;
-    return negatedSum(m_image.data(), m_image.size());
+    if (!m_header || m_imageSize == 0) return 0;
+    return negatedSum(m_image, m_imageSize);
 }
 
 } // namespace UDFFile

@@ -1,6 +1,6 @@
 #pragma once
-// One area of an update data file: its header (read in place, inside the file's buffer),
-// a copy of its sector table and of its image.
+// One area of an update data file: its header and image (read in place, inside the file's
+// buffer, which outlives the area) and a copy of its sector table.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ public:
     // shorter than its fixed part or with a partial entry, and a geometry whose packets
     // or sectors do not tile the image. The header must stay valid while the area lives.
     bool setHeaderData(const unsigned* header, unsigned headerSize);
-    // Copies the image when its size is the header's and every sector checksum matches.
+    // Keeps the image when its size is the header's and every sector checksum matches.
     bool setImage(const unsigned* image, unsigned size);
 
     void modelName(std::string& out) const;
@@ -39,7 +39,9 @@ public:
     static uint8_t sectorChecksum(const SectorEntry& e) { return e[15]; }
 
     const uint8_t* headerImage() const { return m_header; }
-    const std::vector<uint8_t>& image() const { return m_image; }
+    // The image's bytes, imageSize() of them.
+    const uint8_t* image() const { return m_image; }
+    std::vector<uint8_t> imageBytes() const { return std::vector<uint8_t>(m_image, m_image + m_imageSize); }
     // The negated 8-bit sum of the image; 0 without a header or an image.
     uint8_t calculateChecksum() const;
 
@@ -49,7 +51,8 @@ private:
 
     const uint8_t* m_header = nullptr;
     std::vector<SectorEntry> m_sectors;
-    std::vector<uint8_t> m_image;
+    const uint8_t* m_image = nullptr;
+    uint32_t m_imageSize = 0;
 };
 
 } // namespace UDFFile

@@ -363,7 +363,7 @@ TK46::TK46Message* FirmwareUpdater::makePacketLocked()
     if (!data) return nullptr;
     // The loader made sure that sectors tile the image and packets tile the sectors.
     const uint64_t offset = uint64_t(m_sectorIndex) * m_sectorSize + uint64_t(m_packetIndex) * size;
-    std::copy_n(area->image().data() + offset, size, data.get());
+    std::copy_n(area->image() + offset, size, data.get());
     return new (std::nothrow) TK46UpdateDataRequestMessage(static_cast<uint16_t>(m_packetIndex), std::move(data), size);
 }
 

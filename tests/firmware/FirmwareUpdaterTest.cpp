@@ -28,16 +28,17 @@ std::unique_ptr<unsigned[]> words(const UdfGen::Bytes& bytes)
     return buffer;
 }
 
-// Short enough for quick tests, long enough that a loaded machine never misses an answer.
+// Short enough for quick tests of the time-outs, long enough that a loaded machine under a
+// sanitizer never misses an answer. Tests of the way through keep the real timings.
 UpdaterTimings quick()
 {
     UpdaterTimings t;
     t.tick = 10;
-    t.modelInfo = 100;
+    t.modelInfo = 500;
     t.modelInfoResume = 20000;
-    t.metadata = t.setTargetSector = t.updateData = 400;
-    t.targetSectorStatus = t.eraseAndProgram = t.verifyChecksum = t.reboot = 400;
-    t.updateModeTransition = 400;
+    t.metadata = t.setTargetSector = t.updateData = 1000;
+    t.targetSectorStatus = t.eraseAndProgram = t.verifyChecksum = t.reboot = 1000;
+    t.updateModeTransition = 1000;
     return t;
 }
 
@@ -133,7 +134,7 @@ TEST(FirmwareUpdaterTest, WholeBuiltInFileGoesIntoTheFlashAndTheMixerRebootsWith
 {
     for (auto replies : {SimPeer::Replies::Inside, SimPeer::Replies::Later}) {
         SCOPED_TRACE(replies == SimPeer::Replies::Inside ? "answers inside the send" : "answers later");
-        Line line(builtIn(), replies, SimMode::Update);
+        Line line(builtIn(), replies, SimMode::Update, false, UpdaterTimings());
         ASSERT_EQ(line.initResult, 0u);
         line.connect(kOld);
         ASSERT_EQ(line.settle(WaitForReboot, 60000), WaitForReboot);
@@ -165,7 +166,7 @@ TEST(FirmwareUpdaterTest, WholeBuiltInFileGoesIntoTheFlashAndTheMixerRebootsWith
                 auto const s = line.peer.engine.sector(UDFFile::AreaInformation::sectorNumber(*area->sectorInfo(k)));
                 flash.insert(flash.end(), s.begin(), s.end());
             }
-            EXPECT_TRUE(flash == area->image()) << "area " << n;
+            EXPECT_TRUE(flash == area->imageBytes()) << "area " << n;
         }
         EXPECT_EQ(line.peer.restarts.load(), 1);
         EXPECT_EQ(line.peer.restartMode.load(), SimMode::Normal);
@@ -196,7 +197,7 @@ TEST(FirmwareUpdaterTest, OnlyReportedAreasWhoseVersionsDifferAreSelected)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.mixer.empty() ? std::string("nothing") : c.mixer.begin()->second);
-        Line line(builtIn(), SimPeer::Replies::Inside, SimMode::Normal);
+        Line line(builtIn(), SimPeer::Replies::Inside, SimMode::Normal, false, UpdaterTimings());
         line.connect(c.mixer);
         EXPECT_EQ(line.updater.isUpdatable(), c.updatable);
         FirmwareUpdater::Versions current, target;
@@ -323,7 +324,7 @@ TEST(FirmwareUpdaterTest, MixerThatDoesNotNameItselfIsOfferedTheUpdateAfterTheWa
     plain.connect(kOld);
     resuming.connect(kOld);
     EXPECT_EQ(plain.settle(WaitForAction), WaitForAction);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_EQ(resuming.updater.state(), WaitForModelInfo) << "a restarting mixer gets the long wait";
 }
 
@@ -438,7 +439,7 @@ TEST(FirmwareUpdaterTest, AttachAndDetachFollowTheConnection)
 
 TEST(FirmwareUpdaterTest, FinalizeDuringATransferStopsIt)
 {
-    Line line(builtIn(), SimPeer::Replies::Later, SimMode::Update);
+    Line line(builtIn(), SimPeer::Replies::Later, SimMode::Update, false, UpdaterTimings());
     line.connect(kOld);
     ASSERT_TRUE(line.recorder.waitFor(WaitForUpdatingSector));
     EXPECT_EQ(line.updater.finalize(), 0u);

@@ -1,0 +1,167 @@
+// A whole firmware update through the real road: discovery, registrar, the connected mixer
+// object and its session over the stand-in driver, and the simulated TK46 with its loader,
+// which leaves the bus and comes back in update mode and again with the new firmware.
+#include "MixerLine.h"
+
+#include "sim/tk46/SimFlashEngine.h"
+#include "sim/tk46/SimUsbDevice.h"
+
+#include "firmware/FirmwareData.h"
+#include "firmware/FirmwareUpdaterAPI.h"
+#include "firmware/UpdateDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+
+using namespace e2e;
+using FIRMWAREUPDATE::FirmwareUpdaterAPI;
+using Status = FirmwareUpdaterAPI::FirmwareUpdaterStatus;
+
+namespace {
+
+class FirmwareUpdateTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(transport_test::loadSimDriver()); }
+    static void TearDownTestSuite() { USBBULK::UsbBulkProxy::instance().finalize(); }
+
+    void SetUp() override
+    {
+        TK46Sim::SimConfig config;
+        config.versions = {{"MAIN", "V1.00"}, {"BOOT", "V1.00"}};
+        mixer = std::make_unique<TK46Sim::SimUsbDevice>(transport_test::sim(), "tk46-fw-1", config);
+        mixer->mixer().setUpdateEngine(&engine);
+        mixer->setRestartPresence(300);
+        QObject::connect(api, &FirmwareUpdaterAPI::stateChangedSignal, &receiver,
+                         [this](Status s) { states.push_back(s); });
+        QObject::connect(api, &FirmwareUpdaterAPI::progressChangedSignal, &receiver,
+                         [this](qreal p) { progress.push_back(p); });
+    }
+    void TearDown() override
+    {
+        mixer.reset();
+        waitUntil([&] { return api->updater() == nullptr; });
+        api->setUpdateRequested(false);
+    }
+
+    bool saw(Status s) const { return std::find(states.begin(), states.end(), s) != states.end(); }
+    FIRMWAREUPDATE::eUpdaterState updaterState() const
+    {
+        auto* u = api->updater();
+        return u ? u->state() : FIRMWAREUPDATE::Finalized;
+    }
+
+    // Plugs the mixer in at its old firmware and starts the update once it is offered.
+    void startUpdate()
+    {
+        ASSERT_TRUE(mixer->plug());
+        ASSERT_TRUE(waitUntil([&] { return saw(Status::UpdaterStatus_WaitForAction); }, 20000));
+        ASSERT_NE(api->updater(), nullptr);
+        ASSERT_TRUE(api->updater()->isUpdatable());
+        api->setUpdateRequested(true);
+        ASSERT_EQ(api->updater()->startUpdating(), 0u);
+        states.clear();
+    }
+
+    void expectFlashHoldsTheFile()
+    {
+        QFile resource(FIRMWAREUPDATE::kBuiltInUpdateFile);
+        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        QByteArray const bytes = resource.readAll();
+        std::unique_ptr<unsigned[]> buffer(new unsigned[bytes.size() / 4]);
+        std::memcpy(buffer.get(), bytes.data(), bytes.size());
+        UDFFile::UpdateDataFile file;
+        ASSERT_TRUE(file.load(buffer, static_cast<unsigned>(bytes.size())));
+        for (unsigned n = 0; n < file.numberOfAreas(); ++n) {
+            auto const* area = file.areaInformation(n);
+            std::vector<uint8_t> flash;
+            for (unsigned k = 0; k < area->numOfSectors(); ++k) {
+                auto const s = engine.sector(UDFFile::AreaInformation::sectorNumber(*area->sectorInfo(k)));
+                flash.insert(flash.end(), s.begin(), s.end());
+            }
+            EXPECT_TRUE(flash == area->imageBytes()) << "area " << n;
+        }
+    }
+
+    MixerLine line;
+    FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+    QObject receiver;
+    std::vector<Status> states;
+    std::vector<double> progress;
+    TK46Sim::SimFlashEngine engine;
+    std::unique_ptr<TK46Sim::SimUsbDevice> mixer;
+};
+
+TEST_F(FirmwareUpdateTest, MixerRestartsIntoUpdateModeTakesTheFileAndComesBackWithTheNewFirmware)
+{
+    for (bool newId : {false, true}) {
+        SCOPED_TRACE(newId ? "the mixer comes back under a new device id" : "the same device id");
+        if (newId) {
+            mixer.reset();
+            engine.setFaults({});
+            TK46Sim::SimConfig config;
+            config.versions = {{"MAIN", "V1.00"}};
+            mixer = std::make_unique<TK46Sim::SimUsbDevice>(transport_test::sim(), "tk46-fw-2", config);
+            mixer->mixer().setUpdateEngine(&engine);
+            mixer->setRestartPresence(300, "tk46-fw-3");
+            ASSERT_TRUE(waitUntil([&] { return api->updater() == nullptr; }));
+            states.clear();
+            progress.clear();
+        }
+        startUpdate();
+        // Update mode, the transfer, the reboot, and back with the new firmware.
+        ASSERT_TRUE(waitUntil([&] { return mixer->restarts() == 2 && saw(Status::UpdaterStatus_Connected); }, 60000))
+            << "restarts " << mixer->restarts();
+        ASSERT_TRUE(waitUntil([&] { return updaterState() == FIRMWAREUPDATE::WaitForAction; }, 20000));
+        EXPECT_FALSE(api->updater()->isUpdatable()) << "nothing left to write";
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back(), 1.0);
+        EXPECT_EQ(progress.size(), 195u);
+        EXPECT_EQ(api->progress(), 1.0);
+        EXPECT_EQ(engine.counts().refused, 0u);
+        expectFlashHoldsTheFile();
+        auto const versions = mixer->mixer().versions(TK46Sim::SimMode::Normal);
+        EXPECT_EQ(versions.front(), std::make_pair(std::string("MAIN"), std::string("V2.00")));
+        EXPECT_EQ(mixer->mixer().mode(), TK46Sim::SimMode::Normal);
+        if (newId) {
+            EXPECT_NE(line.registry->find("tk46-fw-3"), nullptr);
+        }
+    }
+}
+
+TEST_F(FirmwareUpdateTest, RefusedSectorEndsTheUpdateInAnError)
+{
+    TK46Sim::SimFlashFaults faults;
+    faults.failResponse = 0x1005;
+    faults.failOnNth = 3;
+    engine.setFaults(faults);
+    startUpdate();
+    ASSERT_TRUE(waitUntil([&] { return mixer->restarts() == 1 && updaterState() == FIRMWAREUPDATE::OtherErrors; },
+                          20000))
+        << "state " << updaterState();
+    EXPECT_EQ(engine.counts().reboots, 0u);
+    EXPECT_EQ(engine.counts().eraseAndProgram, 2u) << "nothing programmed after the refusal";
+}
+
+TEST_F(FirmwareUpdateTest, UnplugMidTransferThenBackInUpdateModeStartsAgainFromTheFirstArea)
+{
+    startUpdate();
+    ASSERT_TRUE(waitUntil([&] { return engine.counts().packets >= 300; }, 20000));
+    mixer->unplug();
+    ASSERT_TRUE(waitUntil([&] { return api->updater() == nullptr; }, 10000)) << "the object went with its mixer";
+    EXPECT_EQ(mixer->mixer().mode(), TK46Sim::SimMode::Update);
+    auto const metadataBefore = engine.counts().metadata;
+    progress.clear();
+    ASSERT_TRUE(mixer->plug());
+    ASSERT_TRUE(waitUntil([&] { return mixer->restarts() == 2 && saw(Status::UpdaterStatus_Connected); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return updaterState() == FIRMWAREUPDATE::WaitForAction; }, 20000));
+    EXPECT_EQ(engine.counts().metadata - metadataBefore, 4u) << "all four areas again";
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), 1.0 / 191) << "from the first sector";
+    EXPECT_EQ(progress.back(), 1.0);
+    expectFlashHoldsTheFile();
+}
+
+} // namespace
