@@ -36,7 +36,8 @@ void loadWords(const uint8_t* data, size_t size, bool sealed)
     file.getVersionInfo(versions);
     for (unsigned n = 0; n < file.numberOfAreas(); ++n) {
         const UDFFile::AreaInformation* a = file.areaInformation(n);
-        if (a->calculateChecksum() == 0x100) __builtin_trap();
+        volatile uint8_t checksum = a->calculateChecksum();
+        (void)checksum;
         for (unsigned k = 0; k < a->numOfSectors(); ++k) {
             const auto* e = a->sectorInfo(k);
             const uint64_t end = uint64_t(k + 1) * UDFFile::AreaInformation::sectorSize(*e);
