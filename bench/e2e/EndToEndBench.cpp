@@ -1,7 +1,10 @@
 // Latencies of the whole road against the simulated mixer behind the stand-in driver: an edit
-// until its frame has changed the simulator's image; a front-panel change until the screens'
-// signal on the GUI thread; plug-in until the database equals the simulator's image; and the
-// cost of one poll of all 53 meters.
+// until its frame has changed the simulator's image, with every accessor the screens make
+// alive, paced like a slider drag (1/120 s) and back to back; a front-panel change until the
+// screens' signal on the GUI thread, which sleeps in its event loop meanwhile; plug-in until
+// the database equals the simulator's image; and the cost of one poll of all 53 meters.
+// The latency benchmarks report the median and the 99th percentile as counters (p50_us,
+// p99_us); the edit road also reports what setCurrent itself costs the GUI thread.
 
 #include "e2e/MixerLine.h"
 
@@ -10,9 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace e2e;
@@ -48,50 +56,121 @@ struct Connected {
     }
 };
 
+// Median and 99th percentile of samples in microseconds, as counters named prefix_p50_us and
+// prefix_p99_us.
+void reportPercentiles(benchmark::State& state, std::vector<double> samples, std::string const& prefix)
+{
+    if (samples.empty()) {
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) { return samples[std::min(samples.size() - 1, static_cast<size_t>(q * samples.size()))]; };
+    state.counters[prefix + "p50_us"] = at(0.50) * 1e6;
+    state.counters[prefix + "p99_us"] = at(0.99) * 1e6;
+}
+
+// One accessor per parameter id, each with a listener, as the screens hold them.
+struct AllAccessors {
+    std::vector<std::unique_ptr<RQParameterAccessorAbstractImpl>> items;
+    int changes = 0;
+
+    AllAccessors()
+    {
+        for (int id = 0; id < RQParamID::NumberOfIDs; ++id) {
+            std::unique_ptr<RQParameterAccessorAbstractImpl> a(
+                RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), static_cast<RQParamID::ID>(id)));
+            if (a) {
+                QObject::connect(a.get(), &RQParameterAccessorAbstractImpl::currentChanged, [this](int) { ++changes; });
+                items.push_back(std::move(a));
+            }
+        }
+    }
+    RQParameterAccessorAbstractImpl* find(int id) const
+    {
+        return id < static_cast<int>(items.size()) ? items[static_cast<size_t>(id)].get() : nullptr;
+    }
+};
+
+// Argument: the spacing of the edits in microseconds; 0 sends them back to back.
 void BM_EditToFrameAtSimulator(benchmark::State& state)
 {
     Connected c;
-    std::unique_ptr<RQParameterAccessorAbstractImpl> pan(
-        RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), static_cast<RQParamID::ID>(3)));
-    if (!c.ok || !pan) {
+    AllAccessors all;
+    RQParameterAccessorAbstractImpl* pan = all.find(3);
+    if (!c.ok || pan == nullptr || all.items.size() != static_cast<size_t>(RQParamID::NumberOfIDs)) {
         state.SkipWithError("no connected mixer");
         return;
     }
+    auto const spacing = std::chrono::microseconds(state.range(0));
+    std::vector<double> road;
+    std::vector<double> call;
     int value = -30;
+    auto next = Clock::now();
     for (auto _ : state) {
+        if (spacing.count() > 0) {
+            // The GUI thread idles between the steps of a drag.
+            next += spacing;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_until(next);
+        }
         value = value == -30 ? -31 : -30;
         auto const start = Clock::now();
         pan->setCurrent(value, RQParameterAccessorEnums::Value, 0, true);
+        auto const called = Clock::now();
         uint32_t seen = 0;
         while (!(c.line.mixer.param(3, 0, seen) && static_cast<int32_t>(seen) == value)) {
         }
-        state.SetIterationTime(seconds(Clock::now() - start));
+        auto const done = Clock::now();
+        state.SetIterationTime(seconds(done - start));
+        road.push_back(seconds(done - start));
+        call.push_back(seconds(called - start));
     }
+    reportPercentiles(state, road, "");
+    reportPercentiles(state, call, "setCurrent_");
+    state.counters["accessors"] = static_cast<double>(all.items.size());
 }
-BENCHMARK(BM_EditToFrameAtSimulator)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_EditToFrameAtSimulator)
+    ->Arg(1000000 / 120)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600);
 
 void BM_SimulatorChangeToCurrentChanged(benchmark::State& state)
 {
     Connected c;
-    std::unique_ptr<RQParameterAccessorAbstractImpl> p48v(
-        RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), static_cast<RQParamID::ID>(5)));
-    if (!c.ok || !p48v) {
+    AllAccessors all;
+    RQParameterAccessorAbstractImpl* p48v = all.find(5);
+    if (!c.ok || p48v == nullptr) {
         state.SkipWithError("no connected mixer");
         return;
     }
-    int changes = 0;
-    QObject::connect(p48v.get(), &RQParameterAccessorAbstractImpl::currentChanged, [&](int) { ++changes; });
+    QEventLoop loop;
+    QObject::connect(p48v, &RQParameterAccessorAbstractImpl::currentChanged, &loop, [&](int) { loop.quit(); });
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    std::vector<double> samples;
     uint32_t value = 0;
     for (auto _ : state) {
+        // Let everything settle, so that each change finds the GUI thread asleep.
+        spin(5);
         value ^= 1u;
-        int const before = changes;
+        int const before = all.changes;
+        timeout.start(2000);
         auto const start = Clock::now();
         c.line.mixer.setParam(0, 1, value);
-        while (changes == before) {
-            QCoreApplication::processEvents();
+        loop.exec();
+        auto const elapsed = Clock::now() - start;
+        timeout.stop();
+        if (all.changes == before) {
+            state.SkipWithError("the change never arrived");
+            return;
         }
-        state.SetIterationTime(seconds(Clock::now() - start));
+        state.SetIterationTime(seconds(elapsed));
+        samples.push_back(seconds(elapsed));
     }
+    reportPercentiles(state, samples, "");
 }
 BENCHMARK(BM_SimulatorChangeToCurrentChanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -1,0 +1,184 @@
+// The application as a user meets it, measured from outside: its CPU time over a stretch of
+// wall time, read from /proc, offline (no mixer) and online with a simulated TK46 attached
+// and its meters streaming; and how long scripts/run takes, with nothing to rebuild, until
+// the application's program is running. The program runs offscreen in fresh user folders and
+// is given a few seconds to settle before the CPU is measured. TK_BENCH_CPU_SECONDS shortens
+// or lengthens the measured stretch (30 s).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// utime + stime of a process in clock ticks; -1 when it is gone.
+long long cpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) {
+        return -1;
+    }
+    // The command name may hold spaces: the fields after it start behind the last ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long long utime = 0;
+    long long stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::atoll(field.c_str());
+        if (i == 15) stime = std::atoll(field.c_str());
+    }
+    return utime + stime;
+}
+
+std::string exeOf(pid_t pid)
+{
+    char buffer[4096];
+    ssize_t const n = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), buffer, sizeof buffer - 1);
+    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+void stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
+std::vector<std::string> environment(std::string const& home)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        env.emplace_back(*e);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("XDG_CONFIG_HOME=" + home + "/config");
+    env.push_back("XDG_DATA_HOME=" + home + "/data");
+    return env;
+}
+
+pid_t spawn(std::vector<std::string> args, std::vector<std::string> env)
+{
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
+}
+
+std::string freshHome()
+{
+    char dir[] = "/tmp/tk_cpu_bench_XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+        return {};
+    }
+    std::string const home(dir);
+    std::string const config = home + "/config/Ruvaka";
+    std::system(("mkdir -p '" + config + "' '" + home + "/data'").c_str());
+    std::ofstream(config + "/TKController.conf") << "[General]\nskipCloseConfirmOnOffline=true\n";
+    return home;
+}
+
+void BM_ApplicationCpu(benchmark::State& state)
+{
+    bool const online = state.range(0) != 0;
+    char const* secondsEnv = std::getenv("TK_BENCH_CPU_SECONDS");
+    int const seconds = secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 30;
+    for (auto _ : state) {
+        std::string const home = freshHome();
+        std::vector<std::string> env = environment(home);
+        if (online) {
+            env.push_back("TK46_USBSIM_ATTACH=1");
+            env.push_back(std::string("TK46_USBSIM_MODEL=") + TK_BENCH_SIM_MODEL);
+        }
+        pid_t const pid = spawn({TK_BENCH_APP}, env);
+        if (pid < 0) {
+            state.SkipWithError("the application did not start");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        long long const before = cpuTicks(pid);
+        auto const start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        long long const after = cpuTicks(pid);
+        double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        stop(pid);
+        std::system(("rm -rf '" + home + "'").c_str());
+        if (before < 0 || after < 0) {
+            state.SkipWithError("the application ended early");
+            return;
+        }
+        double const cpu = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        state.SetIterationTime(wall);
+        state.counters["cpu_pct_of_one_core"] = 100.0 * cpu / wall;
+    }
+}
+BENCHMARK(BM_ApplicationCpu)->ArgName("online")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The first run builds whatever is missing; the timed runs find nothing to rebuild.
+void BM_RunScriptToApplication(benchmark::State& state)
+{
+    std::string const home = freshHome();
+    std::string const script = std::string(TK_BENCH_SOURCE_DIR) + "/scripts/run";
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        std::vector<std::string> env = environment(home);
+        env.push_back("JOBS=4");
+        pid_t const pid = spawn({"/bin/bash", script}, env);
+        if (pid < 0) {
+            state.SkipWithError("scripts/run did not start");
+            return;
+        }
+        // The script ends by replacing itself with the application.
+        bool started = false;
+        while (!started && std::chrono::steady_clock::now() - start < std::chrono::minutes(10)) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                break;
+            }
+            started = exeOf(pid) == TK_BENCH_APP;
+            if (!started) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        auto const elapsed = std::chrono::steady_clock::now() - start;
+        stop(pid);
+        if (!started) {
+            state.SkipWithError("the application was never started");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+    std::system(("rm -rf '" + home + "'").c_str());
+}
+BENCHMARK(BM_RunScriptToApplication)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
