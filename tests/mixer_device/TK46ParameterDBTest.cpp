@@ -1,5 +1,7 @@
 #include "mixer/device/ChangeSource.h"
 #include "mixer/device/TK46ParameterDB.h"
+#include "mixer/model/CsmdApi.h"
+#include "mixer/model/SmdChunkLists.h"
 #include "mixer/model/SmdItemTable.h"
 
 #include "DBRecorder.h"
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -224,6 +227,129 @@ TEST_F(ParameterDBTest, ObserversMayWriteAndAddOrRemoveObserversInsideANotificat
     db.setValue(kPan0, RVariant(8), true, &mine);
     EXPECT_EQ(late.take(), (std::vector<Report>{{kPan0, "s:8", &me, 0}}));
     db.removeObserver(&late);
+}
+
+// A second model beside the database, written the same way, whose dirty flags are read by
+// asking every item and channel in turn: the elements a write must report, in that order.
+struct WholeImageWalk {
+    std::unique_ptr<uint8_t[]> image{new uint8_t[smd_GetMixerSize()]()};
+    CsmdApi api{smd_GetMixerAdr(), image.get(), smd_GetMixerSize(), 1};
+
+    std::vector<ParameterKey> walk()
+    {
+        std::vector<ParameterKey> dirty;
+        for (uint16_t number = 0; number <= SMD_MAX_ITEM_NO; ++number) {
+            T_SMD_ITEM const* item = sup_mixer_smdItemTbl[number];
+            uint16_t channels = 0;
+            if (item == nullptr || smdFailed(api.GetChNum(item, &channels))) {
+                continue;
+            }
+            for (uint16_t channel = 0; channel < channels; ++channel) {
+                if (api.GetDirtyFlg(2, channel, item) != 0) {
+                    dirty.push_back({number, channel});
+                }
+            }
+        }
+        return dirty;
+    }
+    // A number as the database writes it: clipped, every task told.
+    void write(ParameterKey k, int32_t value)
+    {
+        uint32_t bits = static_cast<uint32_t>(value);
+        api.SetItemData(1, 6, 0, &bits, sup_mixer_smdItemTbl[k.item], k.channel);
+    }
+    // The key first when the write left it dirty, then everything else, as setValue tells.
+    std::vector<ParameterKey> setValue(ParameterKey k, int32_t value)
+    {
+        write(k, value);
+        std::vector<ParameterKey> expected;
+        if (api.GetDirtyFlg(2, k.channel, sup_mixer_smdItemTbl[k.item]) != 0) {
+            expected.push_back(k);
+        }
+        for (ParameterKey const& other : walk()) {
+            expected.push_back(other);
+        }
+        return expected;
+    }
+};
+
+std::vector<ParameterKey> keysOf(std::vector<Report> const& reports)
+{
+    std::vector<ParameterKey> keys;
+    for (Report const& r : reports) {
+        keys.push_back(r.key);
+    }
+    return keys;
+}
+
+std::string names(std::vector<ParameterKey> const& keys)
+{
+    std::string out;
+    for (ParameterKey const& k : keys) {
+        out += std::string(sup_mixer_smdItemTbl[k.item]->Name) + "/" + std::to_string(k.channel) + " ";
+    }
+    return out;
+}
+
+TEST_F(ParameterDBTest, AWriteReportsExactlyWhatAWalkOfTheWholeImageFinds)
+{
+    WholeImageWalk twin;
+    settle();
+    twin.walk();
+    struct Row {
+        char const* what;
+        SmdItem item;
+        uint16_t channel;
+        int32_t value;
+    };
+    // In order: each row starts from what the rows before left.
+    Row const rows[] = {
+        {"a plain level", SmdItem::MicLevel, 0, 90},
+        {"clipped", SmdItem::MicLevel, 0, 500},
+        {"the stored value again", SmdItem::MicLevel, 0, 127},
+        {"pairing copies the strip and the effects", SmdItem::MicPair, 1, 1},
+        {"a linked channel follows", SmdItem::MicLevel, 1, 20},
+        {"a paired strip edit follows onto the other strip", SmdItem::Mic1CompThreshold, 0, 23},
+        {"a paired effect edit follows onto the other effect", SmdItem::Echo1Level, 0, 50},
+        {"from the second strip onto the first", SmdItem::Mic2CompEqOnf, 0, 1},
+        {"a reverb type loads its preset values", SmdItem::Echo1RevType, 0, 3},
+        {"a preset loads a whole strip", SmdItem::Preset1Onf, 0, 1},
+        {"an edit after a preset load", SmdItem::Mic1HpfFreq, 0, 40},
+        {"unpairing", SmdItem::MicPair, 0, 0},
+        {"an unpaired level stays on its channel", SmdItem::MicLevel, 1, 33},
+        {"a system switch", SmdItem::SystemEcho1MuteSafe, 0, 1},
+        {"a pan on the last channel", SmdItem::MicPan, 1, -40},
+    };
+    for (Row const& row : rows) {
+        ParameterKey const k = key(row.item, row.channel);
+        std::vector<ParameterKey> const expected = twin.setValue(k, row.value);
+        db.setValue(k, RVariant(row.value), true, &mine);
+        std::vector<ParameterKey> const got = keysOf(recorder.take());
+        EXPECT_EQ(names(got), names(expected)) << row.what;
+    }
+
+    // A write without a report leaves its elements for the next walk, together with a
+    // recalled chunk's.
+    WholeImageWalk other;
+    other.write(kPan0, -12);
+    other.write(kHpf, 60);
+    uint32_t size = 0;
+    T_FILE_ITEM const* list = smd_model_GetChunkItems("Comm");
+    ASSERT_NE(list, nullptr);
+    other.api.GetCnvFileDataSize(&size, SMD_FORMAT_VERSION, list, 0xFFFF);
+    std::vector<uint8_t> chunk(size);
+    other.api.GetCnvFileData(chunk.data(), size, "Comm", 0, SMD_FORMAT_VERSION, list, 0xFFFF);
+    twin.write(kLevel0, 3);
+    db.setValue(kLevel0, RVariant(3u), false, nullptr);
+    ASSERT_FALSE(smdFailed(
+        twin.api.RecallFileData(chunk.data(), static_cast<uint32_t>(chunk.size()), "Comm", 6, 0xFFFF, 0)));
+    ASSERT_TRUE(db.recallChunkData(chunk, "Comm", nullptr));
+    std::vector<ParameterKey> const expected = twin.walk();
+    EXPECT_GT(expected.size(), 2u);
+    db.notifyDirtyParameters(&mine);
+    EXPECT_EQ(names(keysOf(recorder.take())), names(expected));
+    db.notifyDirtyParameters(&mine);
+    EXPECT_TRUE(recorder.take().empty());
 }
 
 struct ChunkRecorder : TK46::ITK46ParameterDBObserver {

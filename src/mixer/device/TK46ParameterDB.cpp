@@ -282,23 +282,12 @@ void TK46ParameterDB::setValues(KeyValues const& values, bool notify, void* sour
 void TK46ParameterDB::notifyDirtyParameters(void* source)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    for (uint16_t number = 0; number <= SMD_MAX_ITEM_NO; ++number) {
-        T_SMD_ITEM const* item = sup_mixer_smdItemTbl[number];
-        if (item == nullptr) {
-            continue;
-        }
-        uint16_t channels = 0;
-        if (smdFailed(m_api->GetChNum(item, &channels))) {
-            continue;
-        }
-        for (uint16_t channel = 0; channel < channels; ++channel) {
-            if (m_api->GetDirtyFlg(kDirtyTask, channel, item) == 0) {
-                continue;
-            }
-            Pexa::ParameterKey const key{number, channel};
-            RVariant const value = readElement(key);
-            m_observers.each(&Pexa::IParameterDBObserver::onParameterChanged, key, value, source);
-        }
+    // Only what was written since the last report is looked at, in item and channel order.
+    uint32_t cursor = 0;
+    Pexa::ParameterKey key{0, 0};
+    while (m_api->TakeNextDirty(kDirtyTask, &cursor, &key.item, &key.channel) != 0) {
+        RVariant const value = readElement(key);
+        m_observers.each(&Pexa::IParameterDBObserver::onParameterChanged, key, value, source);
     }
 }
 

@@ -68,6 +68,11 @@ uint32_t CsmdApi::GetDirtyFlg(uint32_t task, uint16_t channel, const T_SMD_ITEM*
     return m_core ? m_core->GetDirtyFlg(task, channel, item) : SMD_ERR;
 }
 
+uint32_t CsmdApi::TakeNextDirty(uint32_t task, uint32_t* cursor, uint16_t* itemNo, uint16_t* channel)
+{
+    return m_core ? m_core->TakeNextDirty(task, cursor, itemNo, channel) : 0;
+}
+
 void CsmdApi::SetValidFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t on)
 {
     if (m_core) {

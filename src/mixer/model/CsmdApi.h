@@ -35,6 +35,11 @@ public:
     uint32_t GetChChgAsgn(uint32_t task, uint32_t* out, const T_SMD_ITEM* item, uint16_t arrayId);
     uint32_t GetDetailFlg(uint32_t task, uint32_t* out);
     uint32_t GetDirtyFlg(uint32_t task, uint16_t channel, const T_SMD_ITEM* item);
+    // The next item and channel, from *cursor on, whose dirty bit for task is set, with the
+    // bit cleared: the same elements in the same order as asking GetDirtyFlg of every item
+    // and channel, but only the words written since they were last taken are looked at.
+    // Start with *cursor at 0; 0 when nothing is left. Tasks 0 to 7.
+    uint32_t TakeNextDirty(uint32_t task, uint32_t* cursor, uint16_t* itemNo, uint16_t* channel);
     void SetValidFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t on);
     uint32_t GetValidFlg(uint16_t channel, const T_SMD_ITEM* item);
     void EntryKeyInf(uint32_t key);

@@ -399,6 +399,15 @@ uint32_t CsmdCore::GetDirtyFlg(uint32_t task, uint16_t channel, const T_SMD_ITEM
     return m_model->GetDirtyFlg(channel, item, 1u << task, 1);
 }
 
+uint32_t CsmdCore::TakeNextDirty(uint32_t task, uint32_t* cursor, uint16_t* itemNo, uint16_t* channel)
+{
+    if (!m_model) {
+        return 0;
+    }
+    AccessLock lock(*this);
+    return m_model->TakeNextDirty(task, cursor, itemNo, channel);
+}
+
 void CsmdCore::SetValidFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t on)
 {
     if (m_model) {

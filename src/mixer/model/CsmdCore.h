@@ -37,6 +37,7 @@ public:
     uint32_t GetChNum(const T_SMD_ITEM* item, uint16_t* out);
     uint32_t GetNameStr(const T_SMD_ITEM* item, const char** out);
     uint32_t GetDirtyFlg(uint32_t task, uint16_t channel, const T_SMD_ITEM* item);
+    uint32_t TakeNextDirty(uint32_t task, uint32_t* cursor, uint16_t* itemNo, uint16_t* channel);
     void SetValidFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t on);
     uint32_t GetValidFlg(uint16_t channel, const T_SMD_ITEM* item);
     uint32_t GetDetailFlg(uint32_t task, uint32_t* out);

@@ -80,6 +80,14 @@ CsmdModel::CsmdModel(void* image, unsigned int option)
         }
     }
     m_dirtyPool.reset(new (std::nothrow) uint32_t[dirtyWords]());
+    m_dirtyItem.reset(new (std::nothrow) uint16_t[dirtyWords]());
+    m_dirtyListWords = (dirtyWords + 63) / 64;
+    m_dirtyList.reset(new (std::nothrow) uint64_t[m_dirtyListWords * kListedTasks]());
+    if (!m_dirtyItem || !m_dirtyList) {
+        // Without the lists no word could be found again: keep no dirty words at all.
+        m_dirtyPool.reset();
+    }
+    m_dirtyWords = m_dirtyPool ? dirtyWords : 0;
     m_validPool.reset(new (std::nothrow) uint8_t[validBytes]());
     uint32_t d = 0;
     uint32_t v = 0;
@@ -91,6 +99,9 @@ CsmdModel::CsmdModel(void* image, unsigned int option)
         const uint16_t ch = strAryChannels(item->StrAryId);
         if (item->TaskPtn && m_dirtyPool) {
             m_dirtyTbl[n] = m_dirtyPool.get() + d;
+            for (uint16_t c = 0; c < ch; ++c) {
+                m_dirtyItem[d + c] = static_cast<uint16_t>(n);
+            }
             d += ch;
         }
         if (m_validPool) {
@@ -171,7 +182,55 @@ void CsmdModel::SetDirtyFlg(uint32_t own, uint32_t others, uint16_t channel, con
     }
     const uint32_t t = 1u << CsmdPlatform::GetTaskId();
     const uint32_t off = maskOut | (own ? 0 : t) | (others ? 0 : (0x3Eu & ~t));
-    *w |= item->TaskPtn & ~off;
+    raiseDirty(w, item->TaskPtn & ~off);
+}
+
+void CsmdModel::raiseDirty(uint32_t* word, uint32_t bits)
+{
+    uint32_t gained = bits & ~*word & ((1u << kListedTasks) - 1);
+    *word |= bits;
+    if (gained == 0) {
+        return;
+    }
+    const uint32_t index = static_cast<uint32_t>(word - m_dirtyPool.get());
+    const uint64_t mask = uint64_t{1} << (index % 64);
+    do {
+        const unsigned int task = static_cast<unsigned int>(__builtin_ctz(gained));
+        m_dirtyList[task * m_dirtyListWords + index / 64] |= mask;
+        gained &= gained - 1;
+    } while (gained != 0);
+}
+
+uint32_t CsmdModel::TakeNextDirty(uint32_t task, uint32_t* cursor, uint16_t* itemNo, uint16_t* channel)
+{
+    if (task >= kListedTasks || !cursor || !itemNo || !channel) {
+        return 0;
+    }
+    uint64_t* list = m_dirtyList.get() + task * m_dirtyListWords;
+    const uint32_t bit = 1u << task;
+    uint32_t at = *cursor;
+    while (at < m_dirtyWords) {
+        // The list is read afresh at every step: a report may have written meanwhile.
+        const uint64_t pending = list[at / 64] & (~uint64_t{0} << (at % 64));
+        if (pending == 0) {
+            at = (at / 64 + 1) * 64;
+            continue;
+        }
+        const uint32_t index = (at / 64) * 64 + static_cast<uint32_t>(__builtin_ctzll(pending));
+        list[index / 64] &= ~(uint64_t{1} << (index % 64));
+        at = index + 1;
+        uint32_t& word = m_dirtyPool[index];
+        if (word & bit) {
+            word &= ~bit;
+            const uint16_t number = m_dirtyItem[index];
+            *itemNo = number;
+            *channel = static_cast<uint16_t>(&word - m_dirtyTbl[number]);
+            *cursor = at;
+            return 1;
+        }
+    }
+    *cursor = at;
+    return 0;
 }
 
 uint32_t CsmdModel::GetDirtyFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t bits, uint32_t clear)
@@ -189,7 +248,7 @@ uint32_t CsmdModel::GetDirtyFlg(uint16_t channel, const T_SMD_ITEM* item, uint32
 void CsmdModel::orDirty(const T_SMD_ITEM* item, uint32_t bits, uint16_t channel)
 {
     if (uint32_t* w = dirtyWord(item, channel)) {
-        *w |= bits;
+        raiseDirty(w, bits);
     }
 }
 

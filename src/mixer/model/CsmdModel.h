@@ -59,6 +59,12 @@ public:
     void SetDirtyFlg(uint32_t own, uint32_t others, uint16_t channel, const T_SMD_ITEM* item,
                      uint32_t maskOut);
     uint32_t GetDirtyFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t bits, uint32_t clear);
+    // Walks the words that may hold task's dirty bit, in item and then channel order, from
+    // *cursor on: takes each off the task's list, and returns 1 with its item and channel
+    // at the first whose bit was set, clearing the bit; 0 when none is left. A word marked
+    // while the walk runs is found when it lies ahead of the cursor.
+    uint32_t TakeNextDirty(uint32_t task, uint32_t* cursor, uint16_t* itemNo, uint16_t* channel);
+    static constexpr uint32_t kListedTasks = 8;
     void SetValidFlg(uint16_t channel, const T_SMD_ITEM* item, uint32_t on);
     uint32_t GetValidFlg(uint16_t channel, const T_SMD_ITEM* item) const;
     uint32_t SetFlg(uint32_t own, uint32_t others, uint32_t taskPtn, uint32_t detailPtn);
@@ -102,6 +108,8 @@ private:
     static const FlagRule* flagRuleTable();
     static const ItemRule* itemRuleTable();
     uint32_t* dirtyWord(const T_SMD_ITEM* item, uint16_t channel) const;
+    // ORs bits into a dirty word and lists the word for every listed task bit it gains.
+    void raiseDirty(uint32_t* word, uint32_t bits);
 
     std::unique_ptr<CsmdPlatform> m_platform;
     uint32_t m_blkAsgnNum = 0;
@@ -113,6 +121,13 @@ private:
     uint32_t* m_dirtyTbl[SMD_ITEM_SLOTS] = {};
     uint8_t* m_validTbl[SMD_ITEM_SLOTS] = {};
     std::unique_ptr<uint32_t[]> m_dirtyPool;
+    uint32_t m_dirtyWords = 0;
+    // Per dirty word, in pool order (item number, then channel), the item it belongs to.
+    std::unique_ptr<uint16_t[]> m_dirtyItem;
+    // Per listed task, one bit per dirty word that may hold the task's bit: every word whose
+    // bit is set is listed, so walking the list finds what a walk of every word would.
+    std::unique_ptr<uint64_t[]> m_dirtyList;
+    uint32_t m_dirtyListWords = 0;
     std::unique_ptr<uint8_t[]> m_validPool;
     uint32_t m_option;
     uint8_t* m_image;
