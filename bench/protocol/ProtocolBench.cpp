@@ -75,6 +75,32 @@ void BM_DecodeParameterChanges(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeParameterChanges)->Arg(1 << 10)->Arg(10 << 10)->Arg(60 << 10);
 
+// The same stream as the session decodes it: each message handed to the observers in turn.
+void BM_DecodeParameterChangesInPlace(benchmark::State& state)
+{
+    std::vector<uint8_t> stream;
+    size_t frames = 0;
+    while (stream.size() + 22 <= static_cast<size_t>(state.range(0))) {
+        const auto f = encodeOne(TK46WriteParamMessage(static_cast<uint32_t>(frames % 315), 0, 0, 5));
+        stream.insert(stream.end(), f.begin(), f.end());
+        ++frames;
+    }
+    TK46MessageTranslator t;
+    std::vector<uint8_t> rx;
+    rx.reserve(stream.size());
+    size_t seen = 0;
+    const Pexa::Communication::IMessageTranslator::MessageVisitor count = [&seen](const AbstractMessage&) { ++seen; };
+    for (auto _ : state) {
+        rx.assign(stream.begin(), stream.end());
+        seen = 0;
+        t.decodeEach(rx, count);
+        if (seen != frames) state.SkipWithError("frames lost");
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
+}
+BENCHMARK(BM_DecodeParameterChangesInPlace)->Arg(1 << 10)->Arg(10 << 10)->Arg(60 << 10);
+
 void BM_DecodeMeterIndication(benchmark::State& state)
 {
     std::vector<uint8_t> frame = {0xF0, Protocol::kMakerId, 0x10, 0x3E, 0x14, 0x02, 0x03};

@@ -486,6 +486,126 @@ int32_t parseUpdateFunction(uint8_t function, const uint8_t* p, uint32_t n, TK46
     }
 }
 
+// The fields of a parameter-change frame (sub-status, addresses and group already checked),
+// long form with an element index or short form without; false for any other length.
+bool readParameterChange(const uint8_t* f, uint32_t len, TK46WriteParamMessage& change)
+{
+    const uint8_t* payload = f + 7;
+    if (len == 22) {
+        change.itemNumber = g16At(payload);
+        change.channel = g16At(payload + 3);
+        change.elementIndex = g16At(payload + 6);
+        change.value = g32At(payload + 9);
+        return true;
+    }
+    if (len == 19) {
+        change.itemNumber = g16At(payload);
+        change.channel = g16At(payload + 3);
+        change.elementIndex = 0;
+        change.value = g32At(payload + 6);
+        return true;
+    }
+    return false;
+}
+
+// A frame that sysEx2Message turns into a parameter change: the one kind a mixer streams in
+// numbers, decoded without a message on the heap.
+bool isParameterChange(const uint8_t* f, size_t len)
+{
+    return (len == 22 || len == 19) && f[1] == kMakerId && f[2] == kParameterChange && f[3] == kGroupId &&
+           f[4] == kModelId && f[5] == 0x01 && f[6] == 0x01;
+}
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// Cuts every complete frame out of the received bytes, in order, in one pass over them, and
+// hands each to onFrame(frame, length). Bytes before a frame's start byte stay in the
+// buffer: they are gathered at the front, b[0, kept), while the scan moves on, and hold no
+// end byte; an end byte with no start before it closes the frame begun among them. The rest,
+// b[pos, n), is not cut yet. Everything is moved once at the end, so the work is linear in
+// the bytes received.
+template <class OnFrame>
+void cutFrames(std::vector<uint8_t>& received, OnFrame&& onFrame)
+{
+    uint8_t* b = received.data();
+    const size_t n = received.size();
+    size_t kept = 0;
+    size_t keptStart = kNone; // the latest start byte among the kept bytes
+    size_t pos = 0;
+    size_t latest = kNone;    // the latest start byte in b[pos, i)
+    size_t before = kNone;    // the one before it
+    std::vector<uint8_t> joined;
+    auto lastStart = [b](size_t from, size_t to) {
+        for (size_t i = to; i > from; --i)
+            if (b[i - 1] == kSysExStart) return i - 1;
+        return kNone;
+    };
+
+    size_t i = 0;
+    while (i < n) {
+        // Data bytes have the top bit clear: step over eight of them at a time.
+        if (n - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, b + i, 8);
+            const uint64_t high = word & 0x8080808080808080ull;
+            if (high == 0) {
+                i += 8;
+                continue;
+            }
+            i += static_cast<size_t>(__builtin_ctzll(high)) / 8; // bytes in memory order (little endian)
+        }
+        const uint8_t c = b[i];
+        if (c == kSysExStart) {
+            before = latest;
+            latest = i;
+        } else if (c == kSysExEnd) {
+            const size_t end = i;
+            if (latest != kNone) {
+                const size_t start = latest;
+                if (start > pos) {
+                    std::memmove(b + kept, b + pos, start - pos);
+                    if (before != kNone) keptStart = kept + (before - pos);
+                    kept += start - pos;
+                }
+                onFrame(b + start, end - start + 1);
+            } else if (keptStart != kNone) {
+                // The frame began among the kept bytes.
+                joined.assign(b + keptStart, b + kept);
+                joined.insert(joined.end(), b + pos, b + end + 1);
+                onFrame(joined.data(), joined.size());
+                kept = keptStart;
+                keptStart = lastStart(0, kept);
+            } else {
+                kept = 0;
+            }
+            pos = end + 1;
+            latest = kNone;
+            before = kNone;
+        }
+        ++i;
+    }
+
+    if (pos != kept) {
+        std::memmove(b + kept, b + pos, n - pos);
+        received.resize(kept + (n - pos));
+    }
+
+    // Stray bytes must not pile up for good: past the cap only a frame still being received
+    // is worth keeping.
+    if (received.size() > TK46MessageTranslator::kReceiveCap) {
+        size_t start = kNone;
+        for (size_t k = received.size(); k > 0; --k)
+            if (received[k - 1] == kSysExStart) {
+                start = k - 1;
+                break;
+            }
+        if (start == kNone || received.size() - start > TK46MessageTranslator::kReceiveCap)
+            received.clear();
+        else
+            received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(start));
+    }
+}
+
 int32_t parseParameterChange(const uint8_t* f, uint32_t len, TK46Message*& message)
 {
     const uint8_t* payload = f + 7;
@@ -500,13 +620,9 @@ int32_t parseParameterChange(const uint8_t* f, uint32_t len, TK46Message*& messa
     }
     if (a0 == 0x01) {
         if (a1 != 0x01) return n == 0 ? kShortOrForeign : kUnsupported;
-        if (n == 14)
-            return make<TK46WriteParamMessage>(message, g16At(payload), g16At(payload + 3), g16At(payload + 6),
-                                               g32At(payload + 9));
-        if (n == 11)
-            return make<TK46WriteParamMessage>(message, g16At(payload), g16At(payload + 3), 0u,
-                                               g32At(payload + 6));
-        return kShortOrForeign;
+        TK46WriteParamMessage change(0, 0, 0, 0);
+        if (!readParameterChange(f, len, change)) return kShortOrForeign;
+        return make<TK46WriteParamMessage>(message, change);
     }
     if (a0 == 0x00 && a1 == 0x71) return n == 0 ? kOk : kUnsupported;
     if (a0 == 0x00 && a1 == 0x70) {
@@ -667,78 +783,34 @@ int32_t TK46MessageTranslator::sysEx2Message(const uint8_t* frame, uint32_t leng
 int32_t TK46MessageTranslator::decode(std::vector<uint8_t>& received, std::list<AbstractMessage*>& messages)
 {
     if (received.empty()) return kOk;
-    uint8_t* b = received.data();
-    const size_t n = received.size();
-    constexpr size_t kNone = static_cast<size_t>(-1);
-
-    // Bytes before a decoded frame's start byte stay in the buffer. They are gathered at the
-    // front, b[0, kept), while the scan moves on; they hold no end byte. The rest of the
-    // buffer, b[pos, n), is not scanned yet. Everything is moved once at the end, so the
-    // work is linear in the bytes received.
-    size_t kept = 0;
-    size_t keptStart = kNone; // position of the latest start byte among the kept bytes
-    size_t pos = 0;
-    std::vector<uint8_t> joined;
-
-    auto decodeFrame = [&messages](const uint8_t* frame, size_t length) {
+    cutFrames(received, [&messages](const uint8_t* frame, size_t length) {
         TK46Message* message = nullptr;
         const int32_t r = sysEx2Message(frame, static_cast<uint32_t>(length), message);
-        if (r >= 0 && message != nullptr)
-            messages.push_back(message);
-        else
-            delete message;
-    };
-    auto lastStart = [b](size_t from, size_t to) {
-        for (size_t i = to; i > from; --i)
-            if (b[i - 1] == kSysExStart) return i - 1;
-        return kNone;
-    };
-
-    while (pos < n) {
-        const void* hit = std::memchr(b + pos, kSysExEnd, n - pos);
-        if (hit == nullptr) break;
-        const size_t end = static_cast<size_t>(static_cast<const uint8_t*>(hit) - b);
-        const size_t start = lastStart(pos, end);
-        if (start != kNone) {
-            if (start > pos) {
-                const size_t s = lastStart(pos, start);
-                std::memmove(b + kept, b + pos, start - pos);
-                if (s != kNone) keptStart = kept + (s - pos);
-                kept += start - pos;
-            }
-            decodeFrame(b + start, end - start + 1);
-        } else if (keptStart != kNone) {
-            // The frame began among the kept bytes.
-            joined.assign(b + keptStart, b + kept);
-            joined.insert(joined.end(), b + pos, b + end + 1);
-            decodeFrame(joined.data(), joined.size());
-            kept = keptStart;
-            keptStart = lastStart(0, kept);
-        } else {
-            kept = 0;
+        std::unique_ptr<TK46Message> owned(message);
+        if (r >= 0 && owned) {
+            // Released only once the list holds it: a failing append must not leak it.
+            messages.push_back(owned.get());
+            owned.release();
         }
-        pos = end + 1;
-    }
+    });
+    return kOk;
+}
 
-    if (pos != kept) {
-        std::memmove(b + kept, b + pos, n - pos);
-        received.resize(kept + (n - pos));
-    }
-
-    // Stray bytes must not pile up for good: past the cap only a frame still being received
-    // is worth keeping.
-    if (received.size() > kReceiveCap) {
-        size_t start = kNone;
-        for (size_t i = received.size(); i > 0; --i)
-            if (received[i - 1] == kSysExStart) {
-                start = i - 1;
-                break;
-            }
-        if (start == kNone || received.size() - start > kReceiveCap)
-            received.clear();
-        else
-            received.erase(received.begin(), received.begin() + static_cast<std::ptrdiff_t>(start));
-    }
+int32_t TK46MessageTranslator::decodeEach(std::vector<uint8_t>& received, MessageVisitor const& visit)
+{
+    if (received.empty()) return kOk;
+    TK46WriteParamMessage change(0, 0, 0, 0);
+    cutFrames(received, [&](const uint8_t* frame, size_t length) {
+        if (isParameterChange(frame, length)) {
+            readParameterChange(frame, static_cast<uint32_t>(length), change);
+            visit(change);
+            return;
+        }
+        TK46Message* message = nullptr;
+        const int32_t r = sysEx2Message(frame, static_cast<uint32_t>(length), message);
+        std::unique_ptr<TK46Message> owned(message);
+        if (r >= 0 && owned) visit(*owned);
+    });
     return kOk;
 }
 

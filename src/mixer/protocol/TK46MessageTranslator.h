@@ -25,6 +25,9 @@ public:
     int32_t encode(Pexa::Communication::AbstractMessage& message, std::vector<uint8_t>& bytes) override;
     int32_t decode(std::vector<uint8_t>& received,
                    std::list<Pexa::Communication::AbstractMessage*>& messages) override;
+    // The same frames and messages as decode; parameter changes are handed over without a
+    // heap allocation each.
+    int32_t decodeEach(std::vector<uint8_t>& received, MessageVisitor const& visit) override;
 
     // Builds the frame of a message into a new buffer the caller releases with delete[].
     static int32_t message2SysEx(const TK46Message& message, uint8_t*& frame, uint32_t& length);

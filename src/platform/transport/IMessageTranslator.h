@@ -2,6 +2,7 @@
 #include "platform/transport/AbstractMessage.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -24,6 +25,12 @@ public:
     // appends one new message per frame to `messages`. Negative: failure, and `messages`
     // then holds nothing the caller must delete.
     virtual int32_t decode(std::vector<uint8_t>& received, std::list<AbstractMessage*>& messages) = 0;
+
+    // Consumes complete frames from the front of `received` like decode, handing each
+    // message to `visit` in order; a message lives only for its call. The default decodes
+    // into a list first; a translator may decode without keeping messages on the heap.
+    using MessageVisitor = std::function<void(AbstractMessage const&)>;
+    virtual int32_t decodeEach(std::vector<uint8_t>& received, MessageVisitor const& visit);
 };
 
 } // namespace Pexa::Communication

@@ -198,3 +198,46 @@ TEST(TK46MessageStream, StrayBytesAreBoundedAndDoNotBlockLaterFrames)
     }
     EXPECT_EQ(drain(list).size(), 5000u);
 }
+
+TEST(TK46MessageStream, MessagesHandedOverInPlaceMatchTheListAndLeaveTheSameBytes)
+{
+    // The recorded conversation, then random lines: frames of every length of parameter
+    // change, cut short, run together and mixed with stray bytes that look like frame edges.
+    std::vector<std::vector<uint8_t>> streams{recordedConversation()};
+    std::mt19937 rng(20);
+    const std::vector<uint8_t> edges = hex("F0 F7 80 7F 00");
+    for (int s = 0; s < 60; ++s) {
+        std::vector<uint8_t> line;
+        for (int piece = 0; piece < 80; ++piece) {
+            std::vector<uint8_t> f = rng() % 2 ? paramFrame(rng() % 700, static_cast<uint32_t>(rng()))
+                                               : frame("10 3E 14 01 01 00 02 2C 00 00 01 00 00 00 00 05");
+            switch (rng() % 6) {
+            case 0: f.resize(rng() % f.size()); break;           // cut short
+            case 1: f[1 + rng() % (f.size() - 2)] = 0x14; break; // wrong byte somewhere
+            case 2: f.insert(f.begin(), edges[rng() % edges.size()]); break;
+            default: break;
+            }
+            append(line, f);
+        }
+        streams.push_back(line);
+    }
+    TK46MessageTranslator t;
+    for (size_t s = 0; s < streams.size(); ++s) {
+        std::vector<uint8_t> listed, visited;
+        std::vector<std::string> fromList, fromVisit;
+        size_t at = 0;
+        while (at < streams[s].size()) {
+            const size_t n = std::min(streams[s].size() - at, size_t(1) + rng() % 300);
+            listed.insert(listed.end(), streams[s].begin() + at, streams[s].begin() + at + n);
+            visited.insert(visited.end(), streams[s].begin() + at, streams[s].begin() + at + n);
+            at += n;
+            MessageList list;
+            ASSERT_EQ(t.decode(listed, list), 0);
+            for (auto& d : drain(list)) fromList.push_back(d);
+            ASSERT_EQ(t.decodeEach(visited, [&](const AbstractMessage& m) { fromVisit.push_back(describe(&m)); }), 0);
+            ASSERT_EQ(toHex(visited), toHex(listed)) << "stream " << s;
+        }
+        EXPECT_EQ(fromVisit, fromList) << "stream " << s;
+        EXPECT_FALSE(fromList.empty());
+    }
+}
