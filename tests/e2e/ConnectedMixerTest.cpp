@@ -136,6 +136,35 @@ TEST_F(ConnectedMixerTest, EditsGoToTheMixerAndFrontPanelChangesComeBack)
     EXPECT_EQ(line.mixer.stats().paramWrites, 1u) << "the mixer's own change is not echoed back";
 }
 
+TEST_F(ConnectedMixerTest, ADragFloodReachesTheMixerWholeAndInOrder)
+{
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return line.mixer.stats().dumpsSent >= 1; }));
+    auto pan = own(RQParameterAccessorImplFactory::createRQImpl(QString(MixerLine::kId), PAN1));
+    ASSERT_NE(pan, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return synchronised(*device, 3, 0); }));
+    auto const writesBefore = line.mixer.stats().paramWrites;
+
+    // As fast as the GUI thread can make them, each a change from the one before (the pan
+    // starts at its default, 0).
+    constexpr int kEdits = 10000;
+    auto valueAt = [](int i) { return i % 2 ? 40 - i % 50 : -(i % 50) - 1; };
+    for (int i = 0; i < kEdits; ++i) {
+        pan->setCurrent(valueAt(i), RQParameterAccessorEnums::Value, 0, true);
+    }
+    int const last = valueAt(kEdits - 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return line.mixer.stats().paramWrites - writesBefore >= static_cast<uint32_t>(kEdits); }, 30000));
+    spin(200);
+    // Every edit arrived once, nothing is left queued behind them, and the last one won.
+    EXPECT_EQ(line.mixer.stats().paramWrites - writesBefore, static_cast<uint32_t>(kEdits));
+    uint32_t value = 0;
+    ASSERT_TRUE(line.mixer.param(3, 0, value));
+    EXPECT_EQ(static_cast<int32_t>(value), last);
+    EXPECT_EQ(device->parameterDB().getValue({3, 0}).toInt32(), last);
+}
+
 TEST_F(ConnectedMixerTest, MetersArriveInTheStore)
 {
     auto device = line.plugAndWait();

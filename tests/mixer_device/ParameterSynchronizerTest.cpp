@@ -334,9 +334,12 @@ TEST(SynchronizerReattachTest, TheDumpRequestOvertakesEverythingStillQueued)
         std::lock_guard<std::mutex> lock(first.gateLock);
         first.entered = false;
     }
-    for (uint32_t v = 1; v <= 5; ++v) {
-        db.setValue(kLevel0, RVariant(v), true, nullptr);
-    }
+    // The first change is held in the first session's hands while the editor goes on.
+    std::thread editor([&] {
+        for (uint32_t v = 1; v <= 5; ++v) {
+            db.setValue(kLevel0, RVariant(v), true, nullptr);
+        }
+    });
     {
         std::unique_lock<std::mutex> lock(first.gateLock);
         first.gate.wait(lock, [&] { return first.entered; });
@@ -350,6 +353,7 @@ TEST(SynchronizerReattachTest, TheDumpRequestOvertakesEverythingStillQueued)
     }
     first.gate.notify_all();
     attach.join();
+    editor.join();
     sync.drain();
     sync.setSession(nullptr);
 

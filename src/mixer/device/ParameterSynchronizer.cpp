@@ -49,14 +49,7 @@ ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db) : m_pDB(db)
 
 ParameterSynchronizer::~ParameterSynchronizer()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_sessionLock);
-        if (m_session != nullptr) {
-            m_session->unregisterObserver(this);
-            // Sends still running until the timer stops release their messages instead.
-            m_session = nullptr;
-        }
-    }
+    setSession(nullptr);
     m_pDB->removeObserver(this);
     m_pDB->chunkObservers().remove(this);
 }
@@ -64,24 +57,34 @@ ParameterSynchronizer::~ParameterSynchronizer()
 void ParameterSynchronizer::setSession(Pexa::Communication::ISession* session)
 {
     std::lock_guard<std::mutex> lock(m_sessionLock);
-    if (session == m_session) {
+    Pexa::Communication::ISession* const old = m_session;
+    if (session == old) {
         return;
     }
-    if (m_session != nullptr) {
-        m_session->unregisterObserver(this);
-    }
-    m_session = session;
     ++m_attachment;
-    if (m_session == nullptr) {
-        return;
-    }
     m_dumpRecalled.store(false);
-    m_session->registerObserver(this);
-    // Straight to the session: queued sends wait for this lock, so the request leaves first.
-    if (auto* request = new (std::nothrow) TK46SyncRequestMessage()) {
-        m_session->sendMessage(request);
+    // Observers are added and removed outside the send lock: a session's worker delivers
+    // holding its own lock, and a delivery may queue a send.
+    if (session != nullptr) {
+        session->registerObserver(this);
     }
-    scheduleDumpRetry(m_attachment, std::chrono::milliseconds(g_dumpRetryMs.load()));
+    {
+        // One step from the old session to the new: every change goes to exactly one of
+        // them, and the new one gets the request for its dump before any change.
+        std::lock_guard<std::mutex> sendLock(m_sendLock);
+        m_session = session;
+        if (session != nullptr) {
+            if (auto* request = new (std::nothrow) TK46SyncRequestMessage()) {
+                session->sendMessage(request);
+            }
+        }
+    }
+    if (old != nullptr) {
+        old->unregisterObserver(this);
+    }
+    if (session != nullptr) {
+        scheduleDumpRetry(m_attachment, std::chrono::milliseconds(g_dumpRetryMs.load()));
+    }
 }
 
 void ParameterSynchronizer::setDumpRetryInterval(std::chrono::milliseconds interval)
@@ -105,9 +108,7 @@ void ParameterSynchronizer::retryDump(uint64_t attachment, std::chrono::millisec
     if (attachment != m_attachment || m_session == nullptr || m_dumpRecalled.load()) {
         return;
     }
-    if (auto* request = new (std::nothrow) TK46SyncRequestMessage()) {
-        m_session->sendMessage(request);
-    }
+    queue(new (std::nothrow) TK46SyncRequestMessage());
     scheduleDumpRetry(attachment, interval);
 }
 
@@ -199,47 +200,22 @@ int32_t ParameterSynchronizer::onReceived(Pexa::Communication::AbstractMessage c
 
 void ParameterSynchronizer::queue(TK46Message* message)
 {
-    if (message == nullptr) {
+    std::unique_ptr<TK46Message> owned(message);
+    if (!owned) {
         return;
     }
-    std::unique_ptr<TK46Message> owned(message);
-    try {
-        {
-            std::lock_guard<std::mutex> lock(m_queueLock);
-            m_queue.push_back(std::move(owned));
-        }
-        m_timer.schedule(std::chrono::steady_clock::now(), [this](uint64_t) { sendNext(); });
-    } catch (std::bad_alloc const&) {
-        // Out of memory: the message is skipped. If it was queued but its entry could not
-        // be scheduled, the next entry sends it.
-    }
-}
-
-void ParameterSynchronizer::sendNext()
-{
-    // The session lock first: a message taken from the queue goes to the session attached
-    // at that moment, or nowhere.
-    std::lock_guard<std::mutex> lock(m_sessionLock);
-    std::unique_ptr<TK46Message> message;
-    {
-        std::lock_guard<std::mutex> queueLock(m_queueLock);
-        if (m_queue.empty()) {
-            return;
-        }
-        message = std::move(m_queue.front());
-        m_queue.pop_front();
-    }
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    // Detached: the change is dropped; the next attach asks the mixer for everything anyway.
     if (m_session != nullptr) {
-        m_session->sendMessage(message.release());
+        m_session->sendMessage(owned.release());
     }
 }
 
 std::size_t ParameterSynchronizer::queuedMessages()
 {
-    // Behind the session lock, so that a send in progress counts until it is done.
-    std::lock_guard<std::mutex> sessionLock(m_sessionLock);
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    return m_queue.size();
+    // Behind the send lock, so that a send in progress is done before this answers.
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    return 0;
 }
 
 } // namespace TK46

@@ -2,9 +2,10 @@
 // Keeps a connected mixer's parameter database and the mixer in step: changes made by
 // anyone else go to the mixer as parameter changes, recalled library chunks as chunk
 // writes; changes and dumps from the mixer go into the database, marked as its own so they
-// are not echoed. Nothing is sent on the caller's thread: database callbacks arrive with
-// the database lock (and maybe the session lock) held, so every send is queued on the
-// synchroniser's own timer thread and leaves from there in the order queued.
+// are not echoed. Database callbacks arrive with the database lock (and maybe the session
+// lock) held, so nothing is sent from them: each message is put straight into the session's
+// queue, which takes a lock of its own and wakes the session's worker, and leaves from the
+// worker in the order the database made the changes.
 
 #include "mixer/device/IParameterDBObserver.h"
 #include "mixer/device/ITK46ParameterDBObserver.h"
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,8 +38,8 @@ public:
     ParameterSynchronizer& operator=(ParameterSynchronizer const&) = delete;
 
     // Attaches to session (null: detaches). Each attach asks the mixer for its full dump at
-    // once, ahead of anything still queued, and again every dump retry interval until a dump
-    // has been recalled, so a lost or damaged answer heals itself.
+    // once, ahead of any change made after it, and again every dump retry interval until a
+    // dump has been recalled, so a lost or damaged answer heals itself.
     void setSession(Pexa::Communication::ISession* session);
     // Whether a dump from the mixer has been recalled since the last session was attached.
     bool dumpRecalled() const { return m_dumpRecalled.load(); }
@@ -57,27 +57,28 @@ public:
 
 protected:
     // Messages queued and not yet handed on, counting a send in progress; for tests that
-    // need the queue drained.
+    // need the queue drained. Messages go to the session as they are made, so only a send
+    // in progress counts.
     std::size_t queuedMessages();
 
 private:
     void queue(TK46Message* message);
-    void sendNext();
     // Timer thread: asks again unless the attachment it was scheduled for has ended or has
     // its dump.
     void retryDump(uint64_t attachment, std::chrono::milliseconds interval);
     void scheduleDumpRetry(uint64_t attachment, std::chrono::milliseconds interval);
 
-    Pexa::Communication::ISession* m_session = nullptr;
+    // Guards attaching and detaching as a whole, and the dump retries.
     std::mutex m_sessionLock;
+    // Guards m_session and every hand-over to it. Held only around the session's queueing,
+    // which takes no lock but its queue's, so it may be taken under the database lock.
+    std::mutex m_sendLock;
+    Pexa::Communication::ISession* m_session = nullptr;
     uint64_t m_attachment = 0; // counts attaches; under the session lock
     std::atomic<bool> m_dumpRecalled{false};
     std::atomic<bool> m_holdsMixerImage{false};
     TK46ParameterDB* const m_pDB;
-    // One timer entry per message; each entry sends the oldest queued message.
-    std::deque<std::unique_ptr<TK46Message>> m_queue;
-    std::mutex m_queueLock;
-    // Last, so that it stops before the queue goes.
+    // Runs the dump retries. Last, so that it stops before anything it uses goes.
     Pexa::BasicTimer<> m_timer;
 };
 

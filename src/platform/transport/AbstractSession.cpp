@@ -28,9 +28,12 @@ int32_t AbstractSession::sendMessage(AbstractMessage* message)
         delete message;
         return Result::Fail;
     }
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
+    try {
+        std::lock_guard<std::mutex> guard(m_queueLock);
         m_messages.push_back(message);
+    } catch (...) {
+        delete message;
+        return Result::Fail;
     }
     return onSendMessage();
 }
@@ -95,7 +98,7 @@ int32_t AbstractSession::encode()
     for (;;) {
         AbstractMessage* message = nullptr;
         {
-            std::lock_guard<std::mutex> guard(m_lock);
+            std::lock_guard<std::mutex> guard(m_queueLock);
             if (m_messages.empty()) {
                 return 0;
             }
@@ -124,21 +127,9 @@ int32_t AbstractSession::decode()
     if (m_rx.empty() || !m_translator) {
         return 0;
     }
-    std::list<AbstractMessage*> messages;
-    const int32_t result = m_translator->decode(m_rx, messages);
-    if (result < 0) {
-        return result;
-    }
-    for (AbstractMessage* message : messages) {
-        if (message != nullptr) {
-            m_observers.each(&ISessionObserver::onReceived, *message);
-        }
-    }
-    // Every observer has seen the whole batch before any message of it goes.
-    for (AbstractMessage* message : messages) {
-        delete message;
-    }
-    return 0;
+    const int32_t result = m_translator->decodeEach(
+        m_rx, [this](AbstractMessage const& message) { m_observers.each(&ISessionObserver::onReceived, message); });
+    return result < 0 ? result : 0;
 }
 
 } // namespace Pexa::Communication

@@ -15,8 +15,11 @@
 namespace Pexa::Communication {
 
 // Transport-independent half of a session: the message queue, both byte buffers and the
-// observers, all guarded by one non-recursive session lock. A concrete session supplies the
-// sending, wakes its worker and feeds received bytes in with pushRxQueue.
+// observers. The session lock guards the buffers and the observers and is held while the
+// observers run; the message queue has a lock of its own that is never held while anything
+// else is called, so that sendMessage may be called from anywhere, an observer's callback
+// and a caller holding its own locks included. A concrete session supplies the sending,
+// wakes its worker and feeds received bytes in with pushRxQueue.
 class AbstractSession : public ISession {
 public:
     AbstractSession(AbstractDeviceInfo const& device, std::shared_ptr<IMessageTranslator> translator);
@@ -42,8 +45,8 @@ public:
     // Worker thread: encodes every queued message into the tx buffer; stops at the first
     // message that fails to encode, leaving the rest for the next Tx wake. Always 0.
     int32_t encode();
-    // Worker thread: decodes the rx buffer and hands each message to every observer, with
-    // the session lock held throughout.
+    // Worker thread: decodes the rx buffer and hands each message to every observer, in the
+    // order received, with the session lock held throughout.
     int32_t decode();
 
 protected:
@@ -62,7 +65,8 @@ private:
     std::vector<uint8_t> m_tx;
     std::size_t m_txHead = 0;
     std::vector<uint8_t> m_rx;
-    std::deque<AbstractMessage*> m_messages;
+    std::mutex m_queueLock;
+    std::deque<AbstractMessage*> m_messages; // guarded by m_queueLock
 };
 
 } // namespace Pexa::Communication
