@@ -3,7 +3,6 @@
 #include "platform/transport/TransportResult.h"
 #include "platform/transport/UsbBulkLibDeviceInfo.h"
 
-#include <chrono>
 #include <system_error>
 
 namespace PexaUsbBulkLib {
@@ -86,7 +85,8 @@ int32_t BulkLibDeviceDiscovery::start()
         m_proxy.unregisterObserver(this);
         return Result::Fail;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // No pause for the thread: the first report is already pending for it, and an observer
+    // that registers later is told of every device found so far.
     m_cv.notify_one();
     return 0;
 }
