@@ -23,26 +23,19 @@ Item {
 
     RQMeterDataHandler {
         id: handler
-        onLevelChanged: bar.requestPaint()
     }
 
     Rectangle {
         anchors.fill: parent
         color: TKStyle.current.colors.meterBackground.lightColor
-        Canvas {
+        Rectangle {
             id: bar
             objectName: "grBar"
-            anchors.fill: parent
-            onPaint: {
-                var c = getContext("2d")
-                c.clearRect(0, 0, width, height)
-                var l = Math.max(0, Math.min(1, handler.level))
-                if (l <= 0)
-                    return
-                c.fillStyle = "#efb254"
-                c.fillRect(0, 0, width, height * l)
-            }
-            Component.onCompleted: requestPaint()
+            readonly property real lit: Math.max(0, Math.min(1, handler.level))
+            width: parent.width
+            height: parent.height * lit
+            visible: lit > 0
+            color: "#efb254"
         }
     }
 }

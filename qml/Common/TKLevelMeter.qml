@@ -30,29 +30,23 @@ Item {
         id: handler
     }
 
-    // The lamp and the bar are separate canvases so that a peak change does not repaint
-    // the bar.
     Rectangle {
         id: lampBox
         x: root.landscape ? root.width - 4 : 0
         width: root.landscape ? 4 : root.width
         height: root.landscape ? root.height : 4
         color: root.backgroundColor
-        Canvas {
+        Rectangle {
             id: lamp
             objectName: "peakLamp"
             anchors.fill: parent
-            onPaint: {
-                var c = getContext("2d")
-                c.clearRect(0, 0, width, height)
-                if (handler.peak) {
-                    c.fillStyle = "#d05848"
-                    c.fillRect(0, 0, width, height)
-                }
-            }
+            color: "#d05848"
+            visible: handler.peak
         }
     }
 
+    // The whole gradient is laid out once over the bar; a level change only moves the edge
+    // of the clip that shows the lit part of it.
     Rectangle {
         id: barBox
         x: 0
@@ -60,35 +54,43 @@ Item {
         width: root.landscape ? root.width - 7 : root.width
         height: root.landscape ? root.height : root.height - 7
         color: root.backgroundColor
-        Canvas {
+        readonly property real lit: Math.max(0, Math.min(1, handler.level))
+
+        Item {
             id: bar
             objectName: "levelBar"
-            anchors.fill: parent
-            onPaint: {
-                var c = getContext("2d")
-                c.clearRect(0, 0, width, height)
-                var l = Math.max(0, Math.min(1, handler.level))
-                if (l <= 0)
-                    return
-                var g = root.landscape ? c.createLinearGradient(width, 0, 0, 0)
-                                       : c.createLinearGradient(0, 0, 0, height)
-                g.addColorStop(0.0, "#d05848")
-                g.addColorStop(0.1, "#efeb5e")
-                g.addColorStop(0.5, "#9cd546")
-                g.addColorStop(1.0, "#71bf39")
-                c.fillStyle = g
-                if (root.landscape)
-                    c.fillRect(0, 0, width * l, height)
-                else
-                    c.fillRect(0, height * (1 - l), width, height * l)
+            clip: true
+            x: 0
+            y: root.landscape ? 0 : barBox.height - height
+            width: root.landscape ? barBox.width * barBox.lit : barBox.width
+            height: root.landscape ? barBox.height : barBox.height * barBox.lit
+            visible: barBox.lit > 0
+
+            Rectangle {
+                x: 0
+                y: root.landscape ? 0 : bar.height - barBox.height
+                width: barBox.width
+                height: barBox.height
+                gradient: root.landscape ? across : upright
             }
         }
-    }
 
-    Connections {
-        target: handler
-        function onLevelChanged() { bar.requestPaint() }
-        function onPeakChanged() { lamp.requestPaint() }
+        // Loud at the top, or at the right.
+        Gradient {
+            id: upright
+            orientation: Gradient.Vertical
+            GradientStop { position: 0.0; color: "#d05848" }
+            GradientStop { position: 0.1; color: "#efeb5e" }
+            GradientStop { position: 0.5; color: "#9cd546" }
+            GradientStop { position: 1.0; color: "#71bf39" }
+        }
+        Gradient {
+            id: across
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: "#71bf39" }
+            GradientStop { position: 0.5; color: "#9cd546" }
+            GradientStop { position: 0.9; color: "#efeb5e" }
+            GradientStop { position: 1.0; color: "#d05848" }
+        }
     }
-    onLandscapeChanged: bar.requestPaint()
 }
