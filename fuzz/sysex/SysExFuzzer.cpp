@@ -1,5 +1,6 @@
 // Feeds arbitrary received bytes to the mixer translator: whole, and split at a point
-// taken from the input, as the transport would hand them over.
+// taken from the input, as the transport would hand them over; the session's in-place
+// decoding must give as many messages and leave the same bytes as the list.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -29,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> rx(data, data + size);
     if (translator.decode(rx, messages) != 0 || rx.size() > size) __builtin_trap();
+    std::vector<uint8_t> inPlace(data, data + size);
+    size_t visited = 0;
+    translator.decodeEach(inPlace, [&visited](const Pexa::Communication::AbstractMessage&) { ++visited; });
+    if (visited != messages.size() || inPlace != rx) __builtin_trap();
     drain(messages);
 
     const size_t cut = size ? data[0] % (size + 1) : 0;
