@@ -128,10 +128,32 @@ Window {
             languageSelector.currentLanguage = plan.language
         placeAndShow()
         RQScreen.window = window
-        if (plan.sequence === "agreement")
-            runAgreementSequence()
-        else
-            runBasicSequence()
+        afterFirstFrame(plan.sequence === "agreement" ? runAgreementSequence : runBasicSequence)
+    }
+
+    // Runs action once the launch screen's first frame is on its way: the screens behind it
+    // are built afterwards, so that building them never holds that frame back. The frame is
+    // synchronised right after the animations have run; the action waits in the event queue
+    // until then. A window that is never drawn still starts a moment later.
+    function afterFirstFrame(action) {
+        var done = false
+        function run() {
+            if (done)
+                return
+            done = true
+            window.afterAnimating.disconnect(run)
+            firstFrameFallback.triggered.disconnect(run)
+            firstFrameFallback.stop()
+            Qt.callLater(action)
+        }
+        window.afterAnimating.connect(run)
+        firstFrameFallback.triggered.connect(run)
+        firstFrameFallback.start()
+    }
+
+    Timer {
+        id: firstFrameFallback
+        interval: 500
     }
 
     function runBasicSequence() {
