@@ -143,26 +143,25 @@ void BM_ApplicationCpu(benchmark::State& state)
 }
 BENCHMARK(BM_ApplicationCpu)->ArgName("online")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-// The first run builds whatever is missing; the timed runs find nothing to rebuild.
+// An untimed first run builds whatever is missing; the timed runs find nothing to rebuild.
 void BM_RunScriptToApplication(benchmark::State& state)
 {
     std::string const home = freshHome();
     std::string const script = std::string(TK_BENCH_SOURCE_DIR) + "/scripts/run";
-    for (auto _ : state) {
+    std::vector<std::string> env = environment(home);
+    env.push_back("JOBS=4");
+    // Time until the script has replaced itself with the application; negative if it never did.
+    auto runOnce = [&]() -> double {
         auto const start = std::chrono::steady_clock::now();
-        std::vector<std::string> env = environment(home);
-        env.push_back("JOBS=4");
         pid_t const pid = spawn({"/bin/bash", script}, env);
         if (pid < 0) {
-            state.SkipWithError("scripts/run did not start");
-            return;
+            return -1;
         }
-        // The script ends by replacing itself with the application.
         bool started = false;
         while (!started && std::chrono::steady_clock::now() - start < std::chrono::minutes(10)) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
-                break;
+                return -1;
             }
             started = exeOf(pid) == TK_BENCH_APP;
             if (!started) {
@@ -171,11 +170,18 @@ void BM_RunScriptToApplication(benchmark::State& state)
         }
         auto const elapsed = std::chrono::steady_clock::now() - start;
         stop(pid);
-        if (!started) {
-            state.SkipWithError("the application was never started");
+        return started ? std::chrono::duration<double>(elapsed).count() : -1;
+    };
+    if (runOnce() < 0) {
+        state.SkipWithError("scripts/run never started the application");
+    }
+    for (auto _ : state) {
+        double const seconds = runOnce();
+        if (seconds < 0) {
+            state.SkipWithError("scripts/run never started the application");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        state.SetIterationTime(seconds);
     }
     std::system(("rm -rf '" + home + "'").c_str());
 }
