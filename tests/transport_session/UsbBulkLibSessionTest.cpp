@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -30,29 +29,6 @@ public:
     EventLog seen;
 };
 
-// Remembers the size of every piece the session moves from the driver into its queue.
-class PieceRecordingSession : public UsbBulkLibSession {
-public:
-    using UsbBulkLibSession::UsbBulkLibSession;
-    int32_t pushRxQueue(uint8_t const* data, uint32_t length) override
-    {
-        {
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_pieces.push_back(length);
-        }
-        return UsbBulkLibSession::pushRxQueue(data, length);
-    }
-    std::vector<uint32_t> pieces()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_pieces;
-    }
-
-private:
-    std::mutex m_lock;
-    std::vector<uint32_t> m_pieces;
-};
-
 class UsbBulkLibSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -71,14 +47,14 @@ protected:
     }
     void open()
     {
-        session = std::make_unique<PieceRecordingSession>(describe("bulk-1"), translator);
+        session = std::make_unique<UsbBulkLibSession>(describe("bulk-1"), translator);
         ASSERT_TRUE(session->isActive());
     }
 
     uint32_t liveBefore = 0;
     uint32_t device = 0;
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
-    std::unique_ptr<PieceRecordingSession> session;
+    std::unique_ptr<UsbBulkLibSession> session;
 };
 
 TEST_F(UsbBulkLibSessionTest, BusyPortIsRetriedUpTo21Answers)
@@ -109,7 +85,7 @@ TEST_F(UsbBulkLibSessionTest, BusyPortIsRetriedUpTo21Answers)
 TEST_F(UsbBulkLibSessionTest, ReceivedBytesAreAllMovedBeforeOneDecode)
 {
     open();
-    // Fetched in pieces of 256 bytes; the decode is woken only after the last one.
+    // More than two fetches of 256 bytes; the decode is woken only after the last one.
     std::vector<uint8_t> frame(600, 0x22);
     frame.front() = 0xF0;
     frame.back() = 0xF7;
@@ -117,7 +93,6 @@ TEST_F(UsbBulkLibSessionTest, ReceivedBytesAreAllMovedBeforeOneDecode)
     ASSERT_TRUE(translator->seen.waitFor(1));
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ((std::vector<std::string>{"600"}), translator->seen.events());
-    EXPECT_EQ((std::vector<uint32_t>{256, 256, 88}), session->pieces());
 
     // A callback with nothing to fetch wakes nobody: bytes already queued stay undecoded
     // (a wake would decode them) until something arrives.

@@ -15,7 +15,7 @@ namespace PexaUsbBulkLib {
 // worker, which sends through the connection (retrying while the port is busy) and fetches
 // received bytes when the connection asks for its callbacks to run. Final: the worker calls
 // into the session from construction on, before a derived part would exist.
-class UsbBulkLibSession : public Pexa::Communication::AbstractSession,
+class UsbBulkLibSession final : public Pexa::Communication::AbstractSession,
                           public VCOM::IVComWakeupFunction,
                           public VCOM::IVComCallback {
 public:
