@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -139,6 +140,25 @@ private:
     std::vector<Entry> m_entries;
 };
 
+// Counts what discovery reports: once every "found" has had its "lost", and the GUI thread has
+// run what they posted, nothing more is on its way.
+class DiscoveryWatch : public Pexa::IDeviceDiscoveryObserver {
+public:
+    void onFound(Pexa::Communication::InterfaceType, Pexa::Communication::AbstractDeviceInfo const&) override
+    {
+        ++m_found;
+    }
+    void onLost(Pexa::Communication::InterfaceType, Pexa::Communication::AbstractDeviceInfo const&) override
+    {
+        ++m_lost;
+    }
+    bool balanced() const { return m_found.load() == m_lost.load(); }
+
+private:
+    std::atomic<int> m_found{0};
+    std::atomic<int> m_lost{0};
+};
+
 struct Case {
     Step step;
     bool pieces;
@@ -177,6 +197,7 @@ protected:
         registry = std::make_unique<Pexa::DeviceRegistry>();
         registry->observers().add(&witness);
         registry->addRegistrar<TKDeviceRegistrar>(qGuiApp, discovery.get(), nullptr);
+        discovery->registerObserver(&reports);
         discovery->setTargetModel(TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID);
         discovery->start();
     }
@@ -185,6 +206,7 @@ protected:
     {
         mixer.reset();
         discovery->stop();
+        discovery->unregisterObserver(&reports);
         witness.release();
         registry->observers().remove(&witness);
         registry.reset();
@@ -198,8 +220,24 @@ protected:
     }
     // The virtual mixer is back and no mixer object is registered.
     bool offline() const { return virtualMixer() != nullptr && registry->ids().size() == 1; }
+    // Offline with every report handled, and still so a moment later.
+    bool settlesOffline()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            if (waitUntil([&] { return offline() && reports.balanced(); }, 1000)) {
+                spin(150);
+                if (offline() && reports.balanced()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 
     Witness witness;
+    DiscoveryWatch reports;
     std::unique_ptr<PexaUsbBulkLib::BulkLibDeviceDiscovery> discovery;
     std::unique_ptr<Pexa::DeviceRegistry> registry;
     std::unique_ptr<TK46Sim::SimUsbDevice> mixer;
@@ -240,9 +278,7 @@ TEST_P(UnplugMatrixTest, TheVirtualMixerKeepsTheUsersSceneOrTakesTheMixersImage)
     }
     ASSERT_TRUE(waitUntil([&] { return !mixer->plugged(); }, 10000)) << "the mixer never reached the step";
     // The loss travels from the driver through discovery to the GUI thread.
-    ASSERT_TRUE(waitUntil([&] { return offline(); }, 10000)) << "the virtual mixer did not come back";
-    spin(150);
-    ASSERT_TRUE(offline()) << "a mixer object appeared after the loss";
+    ASSERT_TRUE(settlesOffline()) << "the virtual mixer did not come back for good";
     ASSERT_EQ(virtualMixer(), offlineMixer) << "the same virtual mixer";
 
     auto const mixers = witness.mixers();
