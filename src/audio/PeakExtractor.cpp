@@ -1,0 +1,78 @@
+#include "audio/PeakExtractor.h"
+
+#include "audio/SampleView.h"
+
+#include <cmath>
+
+namespace AudioKit {
+
+namespace {
+
+// The window [begin, end) of an input of `total` samples, or an empty one.
+struct Window {
+    qint64 begin = 0;
+    qint64 end = 0;
+};
+Window window(qint64 total, int offset, int maxSamples) {
+    if (offset < 0 || maxSamples < 0)
+        return {};
+    const qint64 begin = offset;
+    const qint64 end = qMin(total, begin + maxSamples);
+    return begin < end ? Window{begin, end} : Window{};
+}
+
+// One pass over the n samples of a window; sample(i) gives its i-th value.
+template <class Sample>
+int reduce(qint64 n, int step, double* out, int wanted, Sample sample) {
+    if (n <= 0)
+        return -1;
+    if (step < 1)
+        return 0;
+    const qint64 groups = n / step;
+    if (groups < 1)
+        return 0;
+    qint64 acc = 0;
+    int count = 0;
+    qint64 peakStart = 0;
+    for (qint64 g = 0; g < groups && count < wanted; ++g) {
+        acc += wanted;
+        if (acc < groups)
+            continue;
+        const qint64 stop = (g + 1) * step;
+        double best = sample(peakStart);
+        double bestMagnitude = std::fabs(best);
+        for (qint64 i = peakStart + 1; i < stop; ++i) {
+            const double v = sample(i);
+            const double m = std::fabs(v);
+            if (m > bestMagnitude) {
+                best = v;
+                bestMagnitude = m;
+            }
+        }
+        out[count++] = best;
+        acc -= groups;
+        peakStart = g * step;
+    }
+    return count;
+}
+
+}  // namespace
+
+int PeakExtractor::extract(const SampleView& view, QList<double>& out, int offset, int maxSamples, int step) {
+    const Window w = window(view.sampleCount(), offset, maxSamples);
+    const auto decode = view.decoder();
+    if (!decode)
+        return -1;
+    const int stride = view.stride();
+    const char* base = view.bytes().constData() + w.begin * stride;
+    return reduce(w.end - w.begin, step, out.data(), int(out.size()),
+                  [base, stride, decode](qint64 i) { return decode(base + i * stride); });
+}
+
+int PeakExtractor::extract(const QList<double>& samples, QList<double>& out, int offset, int maxSamples, int step) {
+    const Window w = window(samples.size(), offset, maxSamples);
+    const double* base = samples.constData() + w.begin;
+    return reduce(w.end - w.begin, step, out.data(), int(out.size()), [base](qint64 i) { return base[i]; });
+}
+
+}  // namespace AudioKit
