@@ -12,10 +12,12 @@ function(tk_add_area_dirs root)
   endforeach()
 endfunction()
 
-# tk_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV VAR=value ...])
-# One test executable per call; each GoogleTest case becomes a CTest test.
+# tk_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l1 l2] [ENV VAR=value ...]
+#              [FIXTURES fixture])
+# One test executable per call; each GoogleTest case becomes a CTest test. FIXTURES names a
+# CTest fixture every case requires.
 function(tk_add_gtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
@@ -23,9 +25,13 @@ function(tk_add_gtest name)
   # the executable (for discovery and for each test) through `cmake -E env`.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  set(fixture_properties)
+  if(T_FIXTURES)
+    set(fixture_properties FIXTURES_REQUIRED ${T_FIXTURES})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS unit TIMEOUT 300)
+    PROPERTIES LABELS unit TIMEOUT 300 ${fixture_properties})
   set_property(DIRECTORY APPEND PROPERTY TK_TEST_TARGETS ${name})
   set_property(GLOBAL APPEND PROPERTY TK_TEST_DIRS ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_LABELS)

@@ -6,6 +6,7 @@
 #include "app/QmlRegistration.h"
 #include "app/TK46GuiApplication.h"
 #include "app/standin/StandInModels.h"
+#include "audio/SoundDataList.h"
 #include "framework/RQDeviceList.h"
 #include "framework/RQFramework.h"
 #include "mixer/device/DeviceRegistry.h"

@@ -38,7 +38,17 @@ void AudioRecorder::setAudioFormat(const QAudioFormat& format) {
 }
 
 qlonglong AudioRecorder::duration() const {
-    return m_source ? m_source->processedUSecs() / 1000 : 0;
+    if (!m_source)
+        return 0;
+    // What was captured, not QAudioSource::processedUSecs(): the PulseAudio backend answers
+    // the stream's clock there, which runs up to seconds ahead of the samples delivered, so a
+    // capture stopped at "5 s" would hold less.
+    const QAudioFormat format = m_source->format();
+    const qint64 frameBytes = qint64(bytesPerSample(format.sampleFormat())) * format.channelCount();
+    if (frameBytes <= 0 || format.sampleRate() <= 0)
+        return 0;
+    const qint64 bytes = m_state == RecordingState ? m_buffer.data().size() : m_capturedBytes;
+    return bytes / frameBytes * 1000 / format.sampleRate();
 }
 
 void AudioRecorder::record() {
@@ -91,6 +101,7 @@ void AudioRecorder::stop() {
         m_file->cancel();
     }
     m_file.reset();
+    m_capturedBytes = m_buffer.data().size();
     m_buffer.setData(QByteArray());
     setState(StoppedState);
 }

@@ -45,7 +45,7 @@ public:
     void setAudioFormat(const QAudioFormat& format);
     QuickAudioFormat quickAudioFormat() const { return QuickAudioFormat(m_audioFormat); }
     void setQuickAudioFormat(const QuickAudioFormat& format) { setAudioFormat(format.toAudioFormat()); }
-    // Milliseconds captured by the current source; 0 before the first recording.
+    // Milliseconds captured by the current (or last) recording; 0 before the first.
     qlonglong duration() const;
 
     // Starts a capture unless one runs or the output is not a local file.
@@ -70,6 +70,7 @@ private:
     QAudioFormat m_audioFormat;
     std::unique_ptr<SafeSave::SafeSaveFile> m_file;
     QBuffer m_buffer;
+    qint64 m_capturedBytes = 0;
 };
 
 }  // namespace AudioKit

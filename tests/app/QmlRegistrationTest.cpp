@@ -2,6 +2,7 @@
 #include "app/QmlRegistration.h"
 #include "app/standin/StandInApis.h"
 #include "app/standin/StandInModels.h"
+#include "audio/SoundDataList.h"
 #include "firmware/FirmwareUpdaterAPI.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,12 @@
+#include "AudioFixtures.h"
+
 #include "app/BackendIntegration.h"
 #include "app/TK46ControllerApplication.h"
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/TK46VirtualDevice.h"
+#include "audio/AudioClip.h"
+#include "audio/QuickAudioFormat.h"
+#include "audio/WaveFile.h"
 #include "mixer/model/SmdItemTable.h"
 
 #include <QDir>
@@ -12,6 +17,7 @@
 #include <QQmlContext>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -358,4 +364,67 @@ int main(int argc, char** argv) {
         settings.setValue("skipCloseConfirmOnOnline", true);
     }
     return RUN_ALL_TESTS();
+}
+
+// The pad-sound road through the real program: QML decodes an MP3 to the pads' format and
+// stores it as pad 2; after a restart the store gives back the same sound, from a valid WAV.
+TEST_F(AppStartupTest, APadSoundDecodedFromQmlIsStoredAndThereAfterARestart) {
+    const QString mp3 = home.filePath("chosen.mp3");
+    ASSERT_TRUE(AudioFixtures::writeSine(mp3, AudioFixtures::kMp3, 2, 44100, 1.0));
+    uint hash = 0;
+    {
+        AppRun run;
+        QQmlComponent component(run.app->engine());
+        component.setData(R"(
+            import QtQml
+            import ruvaka.tk46 1.0
+            import AudioKit 1.0
+            import SoundPadIO 1.0 as SoundPadIO
+            QtObject {
+                property bool applied: false
+                property real hash: -1
+                property string failure
+                property AudioDecoder decoder: AudioDecoder {
+                    desiredFormat { sampleRate: 48000; channelCount: 1; sampleFormat: AudioFormat.Int16 }
+                    onFinished: function(clip) {
+                        const sound = SoundPadIO.Utils.toSoundData(clip)
+                        hash = sound.pcm.hash
+                        applied = PadSoundDataList.apply(2, sound)
+                    }
+                    onError: function(message) { failure = message }
+                }
+            })", QUrl("qrc:/TKController/pad-probe.qml"));
+        std::unique_ptr<QObject> probe(component.create());
+        ASSERT_TRUE(probe) << component.errorString().toStdString();
+        QObject* decoder = probe->property("decoder").value<QObject*>();
+        ASSERT_TRUE(decoder);
+        decoder->setProperty("source", QUrl::fromLocalFile(mp3));
+        EXPECT_EQ(decoder->property("duration").toLongLong(), 1000);
+        QMetaObject::invokeMethod(decoder, "start");
+        for (int i = 0; i < 300 && !probe->property("applied").toBool() && probe->property("failure").toString().isEmpty(); ++i)
+            QTest::qWait(50);
+        EXPECT_EQ(probe->property("failure").toString(), QString());
+        ASSERT_TRUE(probe->property("applied").toBool());
+        hash = uint(probe->property("hash").toDouble());
+        EXPECT_GT(hash, 0u);
+        probe.reset();
+        EXPECT_EQ(run.closeWindowsAndRun(), 0);
+    }
+    std::unique_ptr<AudioKit::AudioClip> stored = AudioKit::loadWaveFile(appData + "/soundpad/sound-2.wav");
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(AudioKit::sameFormat(stored->rawDataFormat(), AudioKit::plainFormat(1, 48000, QAudioFormat::Int16)));
+    EXPECT_NEAR(stored->frameCount(), 48000, 1);
+
+    AppRun again;
+    QQmlComponent component(again.app->engine());
+    component.setData(R"(
+        import QtQml
+        import ruvaka.tk46 1.0
+        QtObject { property real hash: PadSoundDataList.fetch(2).pcm.hash })",
+                      QUrl("qrc:/TKController/pad-probe.qml"));
+    std::unique_ptr<QObject> probe(component.create());
+    ASSERT_TRUE(probe) << component.errorString().toStdString();
+    EXPECT_EQ(uint(probe->property("hash").toDouble()), hash);
+    probe.reset();
+    EXPECT_EQ(again.closeWindowsAndRun(), 0);
 }

@@ -9,10 +9,6 @@ void settle(const QJSValue& callback, bool result) {
 }
 }  // namespace StandIn
 
-namespace SoundPadIO {
-SoundDataList::SoundDataList(const QString& directory, QObject* parent) : QObject(parent), m_directory(directory) {}
-}  // namespace SoundPadIO
-
 ConsoleDataList::ConsoleDataList(QObject* parent) : QObject(parent) {}
 
 ConsoleFiles::ConsoleFiles(const QString& directory, QObject* parent) : QObject(parent) {

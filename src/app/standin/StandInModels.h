@@ -12,19 +12,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-namespace SoundPadIO {
-// The pad-sound store over its folder.
-class SoundDataList : public QObject {
-    Q_OBJECT
-public:
-    explicit SoundDataList(const QString& directory, QObject* parent = nullptr);
-    QString directory() const { return m_directory; }
-
-private:
-    QString m_directory;
-};
-}  // namespace SoundPadIO
-
 class ConsoleDataList : public QObject {
     Q_OBJECT
 public:

@@ -6,12 +6,6 @@
 
 #include <QObject>
 
-namespace AudioKit {
-void registerTypesInQml();
-}
-namespace SoundPadIO {
-void registerTypesInQml();
-}
 namespace QuickGadget {
 void registerTypesInQml();
 }
