@@ -17,6 +17,7 @@ namespace AudioKit::internal {
 // runs on the worker's thread.
 class AudioDecodeWorker : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
 
 public:
     using QObject::QObject;

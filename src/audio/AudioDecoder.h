@@ -15,6 +15,7 @@ class AudioClip;
 // cancelled" and no clip. GUI thread.
 class AudioDecoder : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
     Q_PROPERTY(qlonglong duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(AudioKit::QuickAudioFormat desiredFormat READ quickDesiredFormat WRITE setQuickDesiredFormat

@@ -2,7 +2,11 @@
 
 #include "audio/SampleView.h"
 
+#include "framework/quicktoolkit/PackedRealArray.h"
+
 #include <cmath>
+#include <memory>
+#include <new>
 
 namespace AudioKit {
 
@@ -56,7 +60,47 @@ int reduce(qint64 n, int step, double* out, int wanted, Sample sample) {
     return count;
 }
 
+// The output array sized to `wanted`, then filled by reduce (answering the peak count) and cut
+// to the peaks found.
+template <class Reduce>
+QuickToolkit::PackedRealArray* fillPeaks(QuickToolkit::PackedRealArray* outPeaks, int wanted, Reduce reduce) {
+    try {
+        std::unique_ptr<QuickToolkit::PackedRealArray> made;
+        if (!outPeaks) {
+            made = std::make_unique<QuickToolkit::PackedRealArray>();
+            outPeaks = made.get();
+        }
+        QList<double>& out = outPeaks->data();
+        out.resize(qMax(0, wanted));
+        const int n = reduce(out);
+        out.resize(qMax(0, n));
+        made.release();
+        return outPeaks;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
+
+QuickToolkit::PackedRealArray* PeakExtractor::extractFromSampleView(SampleView* sampleView, int offsetSamples,
+                                                                    int maxSamples, int step, int maxPeaks,
+                                                                    QuickToolkit::PackedRealArray* outPeaks) const {
+    return fillPeaks(outPeaks, maxPeaks, [&](QList<double>& out) {
+        return sampleView ? extract(*sampleView, out, offsetSamples, maxSamples, step) : 0;
+    });
+}
+
+QuickToolkit::PackedRealArray* PeakExtractor::extractFromPackedArray(QuickToolkit::PackedRealArray* samples,
+                                                                     int offsetSamples, int maxSamples, int step,
+                                                                     int maxPeaks,
+                                                                     QuickToolkit::PackedRealArray* outPeaks) const {
+    // The input may be the output too: read it from a copy (shared until the output is resized).
+    const QList<double> input = samples ? samples->data() : QList<double>();
+    return fillPeaks(outPeaks, maxPeaks, [&](QList<double>& out) {
+        return extract(input, out, offsetSamples, maxSamples, step);
+    });
+}
 
 int PeakExtractor::extract(const SampleView& view, QList<double>& out, int offset, int maxSamples, int step) {
     const Window w = window(view.sampleCount(), offset, maxSamples);

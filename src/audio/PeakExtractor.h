@@ -2,6 +2,10 @@
 #include <QList>
 #include <QObject>
 
+namespace QuickToolkit {
+class PackedRealArray;
+}
+
 namespace AudioKit {
 
 class SampleView;
@@ -13,9 +17,23 @@ class SampleView;
 // No state; any thread.
 class PeakExtractor : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("framework/quicktoolkit/PackedRealArray.h")
+    Q_MOC_INCLUDE("audio/SampleView.h")
 
 public:
     using QObject::QObject;
+
+    // The QML forms: at most maxPeaks peaks of the window into outPeaks, or into a new
+    // parentless array when none is given; the array is resized to the peaks found (0 for an
+    // empty window or a null input). Null only when a new array cannot be allocated.
+    Q_INVOKABLE QuickToolkit::PackedRealArray* extractFromSampleView(AudioKit::SampleView* sampleView,
+                                                                     int offsetSamples, int maxSamples, int step,
+                                                                     int maxPeaks,
+                                                                     QuickToolkit::PackedRealArray* outPeaks = nullptr) const;
+    Q_INVOKABLE QuickToolkit::PackedRealArray* extractFromPackedArray(QuickToolkit::PackedRealArray* samples,
+                                                                      int offsetSamples, int maxSamples, int step,
+                                                                      int maxPeaks,
+                                                                      QuickToolkit::PackedRealArray* outPeaks = nullptr) const;
 
     // Native forms: as many peaks as out holds are wanted; out is never resized. The window is
     // the maxSamples samples from offset, cut at the end of the input. Answers the number of

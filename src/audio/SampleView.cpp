@@ -2,7 +2,11 @@
 
 #include "audio/AudioClip.h"
 
+#include "framework/quicktoolkit/PackedRealArray.h"
+
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace AudioKit {
 
@@ -29,6 +33,20 @@ int SampleView::getSamples(QList<double>& out, int offset) const {
     for (qint64 i = 0; i < count; ++i, p += m_stride)
         o[i] = m_decoder(p);
     return int(count);
+}
+
+QuickToolkit::PackedRealArray* SampleView::getSamples(int offsetSamples, int maxSamples) const {
+    try {
+        auto array = std::make_unique<QuickToolkit::PackedRealArray>();
+        const qint64 count = offsetSamples < 0 ? 0 : qMin<qint64>(qint64(sampleCount()) - offsetSamples, maxSamples);
+        if (count > 0) {
+            array->data().resize(count);
+            getSamples(array->data(), offsetSamples);
+        }
+        return array.release();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 }  // namespace AudioKit

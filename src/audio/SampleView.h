@@ -5,6 +5,10 @@
 #include <QList>
 #include <QObject>
 
+namespace QuickToolkit {
+class PackedRealArray;
+}
+
 namespace AudioKit {
 
 class AudioClip;
@@ -14,6 +18,7 @@ class AudioClip;
 // from a worker thread while the GUI thread keeps it alive.
 class SampleView : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("framework/quicktoolkit/PackedRealArray.h")
 
 public:
     SampleView(const QByteArray& bytes, SampleDecoding::SampleDecoder decoder, int stride,
@@ -24,6 +29,10 @@ public:
     // returns that count; -1, out untouched, when offset is negative or past the end. out is
     // never resized.
     int getSamples(QList<double>& out, int offset) const;
+    // A new parentless array of min(samples - offsetSamples, maxSamples) samples from
+    // offsetSamples; empty when that is not positive (or the offset is negative); null when it
+    // cannot be allocated.
+    Q_INVOKABLE QuickToolkit::PackedRealArray* getSamples(int offsetSamples, int maxSamples) const;
 
     // Samples in the bytes (whole strides).
     int sampleCount() const;

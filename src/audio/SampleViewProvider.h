@@ -9,6 +9,8 @@ class SampleView;
 // QML singleton "NewSampleView": makes sample views of clips. No state.
 class SampleViewProvider : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
+    Q_MOC_INCLUDE("audio/SampleView.h")
 
 public:
     using QObject::QObject;

@@ -17,6 +17,7 @@ class SoundData;
 // listChanged is emitted on the thread that applied and reaches GUI-thread receivers queued.
 class SoundDataList : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/SoundData.h")
 
 public:
     explicit SoundDataList(const QString& directory, QObject* parent = nullptr);

@@ -13,6 +13,8 @@ class SoundData;
 // state; any thread for the native forms.
 class Utils : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
+    Q_MOC_INCLUDE("audio/SoundData.h")
 
 public:
     using QObject::QObject;

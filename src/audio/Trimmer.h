@@ -8,6 +8,7 @@ class AudioClip;
 // QML singleton "Trimmer": cuts a range of frames out of a clip. No state.
 class Trimmer : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
 
 public:
     using QObject::QObject;

@@ -9,6 +9,7 @@ class AudioClip;
 // QML singleton "WaveLoader": reads a local WAV file into a clip. No state.
 class WaveLoader : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
 
 public:
     using QObject::QObject;

@@ -10,6 +10,7 @@ class AudioClip;
 // all. No state.
 class WaveWriter : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("audio/AudioClip.h")
 
 public:
     using QObject::QObject;

@@ -1,9 +1,16 @@
 #include "audio/AudioClip.h"
+#include "audio/AudioKit.h"
 #include "audio/PeakExtractor.h"
 #include "audio/QuickAudioFormat.h"
 #include "audio/SampleDecoding.h"
 #include "audio/SampleView.h"
 #include "audio/Trimmer.h"
+#include "framework/quicktoolkit/PackedRealArray.h"
+
+#include <QJSValue>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -117,4 +124,54 @@ TEST(TrimmerTest, CutsWholeFramesAndKeepsTheFormat) {
     std::unique_ptr<AudioClip> second(Trimmer().trim(const_cast<AudioClip*>(&pad), 24000, 48000));
     EXPECT_EQ(second->rawData().size(), 96000);
     EXPECT_EQ(Trimmer().trim(nullptr, 0, 1), nullptr);
+}
+
+// The QML road: arrays come back sized to what was found, the overloads without an output
+// array are there, and the stateless singletons answer.
+TEST(PeakExtractorTest, QmlFormsReturnArraysSizedToWhatWasFound) {
+    AudioKit::registerTypesInQml();
+    QByteArray floats;
+    for (float v : {0.1f, -0.5f, 0.2f, 0.3f, 0.9f, -0.1f})
+        floats += QByteArray(reinterpret_cast<const char*>(&v), 4);
+    AudioClip clip(floats, plainFormat(1, 48000, QAudioFormat::Float));
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("clip", &clip);
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import AudioKit 1.0
+        QtObject {
+            property var view: NewSampleView.fromClip(clip)
+            property var some: view.getSamples(4, 3).unpack()
+            property int past: view.getSamples(9, 3).length
+            property var peaks: PeakExtractor.extractFromSampleView(view, 0, 6, 2, 3).unpack()
+            property var coarse: PeakExtractor.extractFromPackedArray(view.getSamples(0, 6), 0, 6, 4, 3).unpack()
+            property int none: PeakExtractor.extractFromSampleView(view, 6, 6, 2, 3).length
+            property int trimmed: Trimmer.trim(clip, 2, 3).frameCount
+        })", QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    auto list = [&](const char* name) {
+        QVariant v = root->property(name);
+        if (v.metaType() == QMetaType::fromType<QJSValue>())
+            v = v.value<QJSValue>().toVariant();
+        if (v.metaType() == QMetaType::fromType<QList<double>>())
+            return v.value<QList<double>>();
+        QList<double> out;
+        for (const QVariant& e : v.toList())
+            out << e.toDouble();
+        return out;
+    };
+    EXPECT_EQ(list("some"), (QList<double>{float(0.9), float(-0.1)}));
+    EXPECT_EQ(root->property("past").toInt(), 0);
+    EXPECT_EQ(list("peaks"), (QList<double>{float(-0.5), float(-0.5), float(0.9)}));
+    EXPECT_EQ(list("coarse"), (QList<double>{float(-0.5)}));
+    EXPECT_EQ(root->property("none").toInt(), 0);
+    EXPECT_EQ(root->property("trimmed").toInt(), 3);
+
+    // An output array given by the caller is the one filled and returned.
+    QuickToolkit::PackedRealArray out;
+    const SampleView view(clip, SampleDecoding::decodeSample32floatLE);
+    EXPECT_EQ(PeakExtractor().extractFromSampleView(const_cast<SampleView*>(&view), 0, 6, 2, 1, &out), &out);
+    EXPECT_EQ(out.data(), (QList<double>{float(0.9)}));
 }
