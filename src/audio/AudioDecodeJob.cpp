@@ -287,7 +287,10 @@ DecodeResult decodeSource(PcmSource& source, const QAudioFormat& format, const C
         soxr_error_t error = nullptr;
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
         const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
-        resampler.reset(soxr_create(source.rate, outRate, unsigned(outChannels), &error, &io, &quality, nullptr));
+        // One thread: the job already runs off the GUI thread, and soxr's OpenMP workers would
+        // only spin beside it.
+        const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+        resampler.reset(soxr_create(source.rate, outRate, unsigned(outChannels), &error, &io, &quality, &runtime));
         if (!resampler || error)
             return failure(error ? error : kUnknownError);
     }

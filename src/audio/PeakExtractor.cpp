@@ -5,6 +5,7 @@
 #include "framework/quicktoolkit/PackedRealArray.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -109,6 +110,20 @@ int PeakExtractor::extract(const SampleView& view, QList<double>& out, int offse
         return -1;
     const int stride = view.stride();
     const char* base = view.bytes().constData() + w.begin * stride;
+    if (decode == SampleDecoding::decodeSample16LE && stride == 2) {
+        // The pads' own format, and the long clips: compare the integers, whose magnitudes order
+        // exactly as the decoded values do, and decode only the peaks.
+        const qint64 n = w.end - w.begin;
+        if (n <= 0)
+            return -1;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(base);
+        const int count = reduce(n, step, out.data(), int(out.size()), [bytes](qint64 i) {
+            return double(int16_t(uint16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8))));
+        });
+        for (int i = 0; i < count; ++i)
+            out[i] /= 32767.0;  // as decodeSample16LE
+        return count;
+    }
     return reduce(w.end - w.begin, step, out.data(), int(out.size()),
                   [base, stride, decode](qint64 i) { return decode(base + i * stride); });
 }
