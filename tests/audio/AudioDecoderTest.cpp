@@ -245,12 +245,16 @@ TEST_F(AudioDecoderTest, DecodesOnItsThreadAndHandsTheClipToTheGuiThread) {
     EXPECT_EQ(error.value(0).value(0).toString(), QLatin1String(internal::kOpenError));
 }
 
-// A stop right after start cancels the job even before it began; a later start works again.
+// A stop cancels the running job and the queued one (before it began); a later start works
+// again. The first job is a minute long, so it is still running when its progress is seen.
 TEST_F(AudioDecoderTest, StopCancelsWithNoClipAndTheNextStartRuns) {
-    decoder.setSource(QUrl::fromLocalFile(path("a.flac")));
+    ASSERT_TRUE(writeSine(path("long.flac"), kFlac16, 2, 44100, 60.0));
+    decoder.setSource(QUrl::fromLocalFile(path("long.flac")));
     QSignalSpy finished(&decoder, &AudioDecoder::finished);
     QSignalSpy error(&decoder, &AudioDecoder::error);
+    QSignalSpy progress(&decoder, &AudioDecoder::progressChanged);
     decoder.start();
+    ASSERT_TRUE(progress.wait(30000));
     decoder.start();
     decoder.stop();
     ASSERT_TRUE(waitForEnd(finished, error));
@@ -262,6 +266,7 @@ TEST_F(AudioDecoderTest, StopCancelsWithNoClipAndTheNextStartRuns) {
     EXPECT_TRUE(finished.isEmpty());
 
     error.clear();
+    decoder.setSource(QUrl::fromLocalFile(path("a.flac")));
     decoder.start();
     ASSERT_TRUE(waitForEnd(finished, error));
     ASSERT_EQ(finished.size(), 1);

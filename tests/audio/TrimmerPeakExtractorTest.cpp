@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace AudioKit;
 
@@ -23,13 +24,14 @@ namespace {
 
 const QList<double> kSamples{0.1, -0.5, 0.2, 0.3, 0.9, -0.1};
 
-QList<double> peaks(const QList<double>& samples, int offset, int max, int step, int wanted, int* answer = nullptr) {
+// Compared as std::vector: QList's operator== hands memcmp a null pointer for empty lists.
+std::vector<double> peaks(const QList<double>& samples, int offset, int max, int step, int wanted,
+                          int* answer = nullptr) {
     QList<double> out(wanted, 42.0);
     const int n = PeakExtractor::extract(samples, out, offset, max, step);
     if (answer)
         *answer = n;
-    out.resize(qMax(n, 0));
-    return out;
+    return std::vector<double>(out.begin(), out.begin() + qMax(n, 0));
 }
 
 }  // namespace
@@ -37,7 +39,7 @@ QList<double> peaks(const QList<double>& samples, int offset, int max, int step,
 TEST(PeakExtractorTest, PeaksOverlapByOneGroupAndSkipTheLastPartialGroup) {
     const struct {
         int offset, max, step, wanted;
-        QList<double> expected;
+        std::vector<double> expected;
         int answer;
     } cases[] = {
         {0, 6, 2, 3, {-0.5, -0.5, 0.9}, 3},
@@ -89,7 +91,7 @@ TEST(PeakExtractorTest, SampleViewWindowsStayInsideTheBytes) {
                         list << v;
                     ASSERT_EQ(PeakExtractor::extract(view, a, offset, max, step),
                               PeakExtractor::extract(list, b, offset, max, step));
-                    ASSERT_EQ(a, b);
+                    ASSERT_EQ(std::vector<double>(a.begin(), a.end()), std::vector<double>(b.begin(), b.end()));
                     ASSERT_EQ(a.size(), wanted);
                 }
 }
