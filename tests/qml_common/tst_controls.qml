@@ -279,7 +279,7 @@ TestCase {
         world.setMeter(dev, RQMeterID.Input_Ch1, -300)
         var m = createTemporaryObject(grComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1 })
         m.updateMeter()
-        compare(m.level, 0.5)
+        fuzzyCompare(m.level, 15 / 51, 1e-5)
         tryVerify(function () { return near(pixelAt(m, 4, 2), "#efb254") })
         verify(near(pixelAt(m, 4, 67), "#303030"))
     }
@@ -291,7 +291,7 @@ TestCase {
         wait(120)
         compare(m.level, 0)
         m.visible = true
-        tryCompare(m, "level", 0.5, 500)
+        tryVerify(function () { return Math.abs(m.level - 15 / 51) < 1e-5 }, 500)
     }
 
     Component { id: knobComp; TK1KnobButton {} }

@@ -106,7 +106,7 @@ TestCase {
         var timer = createTemporaryObject(ticker, tc)
         var h = createTemporaryObject(meterHandler, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1, updateTimer: timer })
         world.setMeter(dev, RQMeterID.Input_Ch1, -300)
-        tryCompare(h, "level", 0.5)
+        tryVerify(function () { return Math.abs(h.level - 15 / 51) < 1e-5 })
         verify(!h.peak)
         world.setMeter(dev, RQMeterID.Input_Ch1, 8191)
         tryCompare(h, "peak", true)
@@ -117,7 +117,7 @@ TestCase {
         wait(60)
         compare(h.level, 1, "a hidden meter is not read")
         h.visible = true
-        tryCompare(h, "level", 0.5)
+        tryVerify(function () { return Math.abs(h.level - 15 / 51) < 1e-5 })
 
         world.setMeter(dev, RQMeterID.Input_Ch1, 8191)
         tryCompare(h, "peak", true)

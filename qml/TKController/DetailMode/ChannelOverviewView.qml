@@ -72,6 +72,7 @@ Rectangle {
     }
     RQMeterDataHandler {
         id: gateMeter
+        objectName: "gateLampMeter"
         readonly property int raw: Math.round(level)
         deviceID: TK46ConnectionWatcher.currentDeviceID
         meterID: root.ids.gateGr
@@ -218,6 +219,7 @@ Rectangle {
             }
             TKGRMeter {
                 id: grMeter
+                objectName: "compGRMeter"
                 deviceID: TK46ConnectionWatcher.currentDeviceID
                 meterID: root.ids.gr
                 expression: RQMeterDataAccessor.LinearNormalizedWithDecibel

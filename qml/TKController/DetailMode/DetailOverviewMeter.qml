@@ -47,10 +47,11 @@ Item {
         height: root.height
         TKLevelMeter {
             id: inL
+            objectName: "inLeftMeter"
             deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.inLeftMeterID
             updateTimer: TimerPool.meterTimerDefault
-            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            expression: RQMeterDataAccessor.Normalized
             landscape: true
             backgroundColorLightness: root.lightBackground
             width: parent.width
@@ -58,10 +59,11 @@ Item {
         }
         TKLevelMeter {
             id: inR
+            objectName: "inRightMeter"
             deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.inRightMeterID
             updateTimer: TimerPool.meterTimerDefault
-            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            expression: RQMeterDataAccessor.Normalized
             landscape: true
             backgroundColorLightness: root.lightBackground
             visible: root.stereoIn
@@ -71,10 +73,11 @@ Item {
         }
         TKLevelMeter {
             id: outL
+            objectName: "outLeftMeter"
             deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.outLeftMeterID
             updateTimer: TimerPool.meterTimerDefault
-            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            expression: RQMeterDataAccessor.Normalized
             landscape: true
             backgroundColorLightness: root.lightBackground
             width: parent.width
@@ -83,10 +86,11 @@ Item {
         }
         TKLevelMeter {
             id: outR
+            objectName: "outRightMeter"
             deviceID: TK46ConnectionWatcher.currentDeviceID
             meterID: root.outRightMeterID
             updateTimer: TimerPool.meterTimerDefault
-            expression: RQMeterDataAccessor.LinearNormalizedWithDecibel
+            expression: RQMeterDataAccessor.Normalized
             landscape: true
             backgroundColorLightness: root.lightBackground
             visible: root.stereoOut

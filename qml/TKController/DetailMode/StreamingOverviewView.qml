@@ -92,10 +92,10 @@ Item {
                             Row {
                                 spacing: 4
                                 height: parent.height
-                                TKLevelMeter { id: preL; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PreMaximizer_L; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
-                                TKLevelMeter { id: preR; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PreMaximizer_R; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: preL; objectName: "streamingInLeftMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PreMaximizer_L; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; backgroundColorLightness: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: preR; objectName: "streamingInRightMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PreMaximizer_R; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; backgroundColorLightness: true; width: 7; height: parent.height }
                             }
-                            MeterScale { overText: true; height: parent.height }
+                            MeterScale { objectName: "streamingInScale"; overText: true; height: parent.height }
                         }
                     }
                     Group {
@@ -103,11 +103,11 @@ Item {
                         Row {
                             height: parent.height
                             spacing: 7
-                            TKGRMeter { id: grLow; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_Low; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
+                            TKGRMeter { id: grLow; objectName: "maximizerGRLowMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_Low; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
                             MeterScale { height: parent.height; textHorizontalAlignment: Text.AlignHCenter }
-                            TKGRMeter { id: grMid; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_Mid; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
+                            TKGRMeter { id: grMid; objectName: "maximizerGRMidMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_Mid; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
                             MeterScale { height: parent.height; textHorizontalAlignment: Text.AlignHCenter }
-                            TKGRMeter { id: grHigh; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_High; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
+                            TKGRMeter { id: grHigh; objectName: "maximizerGRHighMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.MaximizerGR_High; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; width: 7; height: parent.height }
                         }
                     }
                     Group {
@@ -119,8 +119,8 @@ Item {
                             Row {
                                 spacing: 4
                                 height: parent.height
-                                TKLevelMeter { id: postL; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PostMaximizer_L; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
-                                TKLevelMeter { id: postR; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PostMaximizer_R; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.LinearNormalizedWithDecibel; backgroundColorLightness: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: postL; objectName: "streamingOutLeftMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PostMaximizer_L; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; backgroundColorLightness: true; width: 7; height: parent.height }
+                                TKLevelMeter { id: postR; objectName: "streamingOutRightMeter"; deviceID: TK46ConnectionWatcher.currentDeviceID; meterID: RQMeterID.PostMaximizer_R; updateTimer: TimerPool.meterTimerDefault; expression: RQMeterDataAccessor.Normalized; backgroundColorLightness: true; width: 7; height: parent.height }
                             }
                         }
                     }

@@ -2,7 +2,9 @@
 // The level curve of the meter bars: 52 ascending levels in dB that split a bar into 51
 // equal segments, finer towards 0 dB.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace TK46::MeterCurves {
 
@@ -18,5 +20,22 @@ inline constexpr std::array<float, 52> SEG52_LVL_TABLE = {
 };
 
 inline constexpr std::array<float, 52> const& SEG52_LVL_CURVE = SEG52_LVL_TABLE;
+
+// Position 0..1 of a level in dB on the bar: linear inside each segment, 0 below the first level,
+// 1 above the last.
+inline float curvePosition(float decibel)
+{
+    auto const& b = SEG52_LVL_CURVE;
+    auto const it = std::lower_bound(b.begin(), b.end(), decibel);
+    if (it == b.end()) {
+        return 1.0f;
+    }
+    auto const i = static_cast<std::size_t>(it - b.begin());
+    if (i == 0) {
+        return 0.0f;
+    }
+    constexpr float kSegment = 0.019607844f; // 1/51
+    return (decibel - b[i - 1]) / (b[i] - b[i - 1]) * kSegment + static_cast<float>(i - 1) / 51.0f;
+}
 
 } // namespace TK46::MeterCurves

@@ -16,7 +16,6 @@ constexpr int kLevelWithoutReading = -1270;
 // Meters 16, 17, 40, 41, 42, 47 and 48.
 constexpr uint64_t kGainReductionMask =
     (1ull << 16) | (1ull << 17) | (1ull << 40) | (1ull << 41) | (1ull << 42) | (1ull << 47) | (1ull << 48);
-constexpr float kSegment = 0.019607844f; // 1/51
 
 } // namespace
 
@@ -38,16 +37,7 @@ bool RQMeterDataAccessorImpl_TK46::isGainReduction(RQMeterID::ID meterID)
 
 float RQMeterDataAccessorImpl_TK46::curvePosition(float d)
 {
-    auto const& b = TK46::MeterCurves::SEG52_LVL_CURVE;
-    auto const it = std::lower_bound(b.begin(), b.end(), d);
-    if (it == b.end()) {
-        return 1.0f;
-    }
-    auto const i = static_cast<std::size_t>(it - b.begin());
-    if (i == 0) {
-        return 0.0f;
-    }
-    return (d - b[i - 1]) / (b[i] - b[i - 1]) * kSegment + static_cast<float>(i - 1) / 51.0f;
+    return TK46::MeterCurves::curvePosition(d);
 }
 
 QVariant RQMeterDataAccessorImpl_TK46::current(ExpressionType type, int) const

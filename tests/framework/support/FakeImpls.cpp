@@ -1,5 +1,7 @@
 #include "framework/support/FakeImpls.h"
 
+#include "mixer/impl/MeterCurves.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -138,6 +140,9 @@ QVariant MeterImpl::current(ExpressionType type, int) const {
     const double linear = (std::clamp(level / 10.0, -60.0, 0.0) + 60.0) / 60.0;
     switch (type) {
     case RQMeterDataAccessorEnums::Normalized:
+        // The bar position on the mixer's meter curve, as the device accessor answers it, so
+        // that a screen reading the wrong form shows a wrong fill over the fakes too.
+        return level == 8191 ? 1.0f : TK46::MeterCurves::curvePosition(static_cast<float>(level) / 10.0f);
     case RQMeterDataAccessorEnums::LinearNormalizedWithDecibel:
         return level == 8191 ? 1.0f : static_cast<float>(linear);
     case RQMeterDataAccessorEnums::RawData:

@@ -1,0 +1,78 @@
+import QtQuick
+import QtTest
+import ruvaka.rqframework
+import Common
+import TKController
+import TKController.DetailMode
+
+// The detail-mode overview over the fake world, whose level meters follow the mixer's meter
+// curve: each meter reads the form its scale is drawn for.
+Item {
+    id: top
+    width: 1018
+    height: 720
+
+    Component { id: mainViewComponent; DetailModeMainView { width: top.width; height: top.height } }
+
+    TestCase {
+        id: tc
+        name: "DetailModeMeters"
+        when: windowShown
+
+        property var view: null
+
+        function init() {
+            world.reset(true)
+            view = createTemporaryObject(mainViewComponent, top)
+            verify(view)
+            tryCompare(TK46ConnectionWatcher, "online", true)
+        }
+
+        function meter(tile, name) {
+            var m = findChild(tile, name)
+            verify(m, name)
+            return m
+        }
+
+        function test_forms_data() {
+            var level = RQMeterDataAccessor.Normalized
+            var linear = RQMeterDataAccessor.LinearNormalizedWithDecibel
+            return [
+                { tag: "CH1 header IN", tile: "ch1", name: "inLeftMeter", form: level },
+                { tag: "CH1 header OUT", tile: "ch1", name: "outLeftMeter", form: level },
+                { tag: "FX2 header IN", tile: "fx2", name: "inLeftMeter", form: level },
+                { tag: "streaming IN L", tile: "", name: "streamingInLeftMeter", form: level },
+                { tag: "streaming IN R", tile: "", name: "streamingInRightMeter", form: level },
+                { tag: "streaming OUT L", tile: "", name: "streamingOutLeftMeter", form: level },
+                { tag: "streaming OUT R", tile: "", name: "streamingOutRightMeter", form: level },
+                { tag: "maximizer GR low", tile: "", name: "maximizerGRLowMeter", form: level },
+                { tag: "maximizer GR high", tile: "", name: "maximizerGRHighMeter", form: level },
+                { tag: "CH2 compressor GR", tile: "ch2", name: "compGRMeter", form: linear },
+                { tag: "CH1 gate lamps", tile: "ch1", name: "gateLampMeter", form: RQMeterDataAccessor.RawData },
+            ]
+        }
+        function test_forms(data) {
+            var m = meter(data.tile ? view[data.tile] : view, data.name)
+            compare(m.expression, data.form)
+        }
+
+        // −20 dB sits at (21 + 2/3)/51 of the curve; the linear form would put it at 2/3, by
+        // the scale's "−12" mark.
+        function test_minus20dBMeetsItsMark() {
+            var dev = TK46ConnectionWatcher.currentDeviceID
+            world.setMeter(dev, RQMeterID.PreMaximizer_L, -200)
+            world.setMeter(dev, RQMeterID.Input_Ch1, -200)
+            var bar = meter(view, "streamingInLeftMeter")
+            var scale = meter(view, "streamingInScale")
+            compare(bar.height, scale.height)
+            var markFromTop = 0.56
+            tryVerify(function () { return bar.level > 0 }, 1000)
+            verify(Math.abs((1 - bar.level) - markFromTop) < 0.02,
+                   "streaming IN bar at " + bar.level + " misses the -20 mark")
+
+            var header = meter(view.ch1, "inLeftMeter")
+            tryVerify(function () { return Math.abs(header.level - (21 + 2 / 3) / 51) < 0.005 }, 1000,
+                      "CH1 header IN bar at " + header.level)
+        }
+    }
+}
