@@ -131,8 +131,8 @@ std::vector<double> GraphAxisMap::logSliceAxisRange(const std::vector<int>& mant
     const double x = m_minimum > 0.0 ? m_minimum : 0.01;
     double e = std::floor(std::log10(x));
     // 10^e underflows for the smallest minimums; then the mantissa comes from the logarithm.
-    const double ratio = x / std::pow(10.0, e);
-    const double leading = std::floor(std::isfinite(ratio) ? ratio : std::pow(10.0, std::log10(x) - e));
+    const double decade = std::pow(10.0, e);
+    const double leading = std::floor(decade > 0.0 ? x / decade : std::pow(10.0, std::log10(x) - e));
     int mantissa = leading < 1.0 ? 1 : leading > 9.0 ? 9 : static_cast<int>(leading);
     std::vector<double> values;
     // The range is finite, so the walk ends; the decade bound only guards against rounding.
