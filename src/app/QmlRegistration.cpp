@@ -5,6 +5,8 @@
 #include "app/standin/StandInEnums.h"
 #include "app/standin/StandInModels.h"
 #include "app/standin/StandInModules.h"
+#include "data/models/ConsoleFileList.h"
+#include "data/models/SceneList.h"
 #include "audio/AudioKit.h"
 #include "audio/SoundDataList.h"
 #include "audio/SoundPadIO.h"

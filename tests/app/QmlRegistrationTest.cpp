@@ -2,6 +2,9 @@
 #include "app/QmlRegistration.h"
 #include "app/standin/StandInApis.h"
 #include "app/standin/StandInModels.h"
+#include "data/models/ConsoleData.h"
+#include "data/models/ConsoleFileList.h"
+#include "data/models/SceneList.h"
 #include "audio/SoundDataList.h"
 #include "firmware/FirmwareUpdaterAPI.h"
 

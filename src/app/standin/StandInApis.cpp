@@ -9,10 +9,10 @@ AudioSampleSynchronizerAPI* AudioSampleSynchronizerAPI::instance() {
 }
 
 void AudioSampleSynchronizerAPI::getEditAuthorityRequest(const QJSValue& callback) {
-    StandIn::settle(callback, true);
+    StandIn::settle(this, callback, true);
 }
 
 void AudioSampleSynchronizerAPI::releaseEditAuthorityRequest(const QJSValue& callback) {
-    StandIn::settle(callback, true);
+    StandIn::settle(this, callback, true);
 }
 }  // namespace TK46

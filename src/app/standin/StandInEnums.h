@@ -4,15 +4,6 @@
 
 #include <QObject>
 
-namespace SceneManagement {
-class SceneListOperation : public QObject {
-    Q_OBJECT
-public:
-    enum Operation { Add = 0, Remove = 1, Modify = 2, Refresh = 3 };
-    Q_ENUM(Operation)
-};
-}  // namespace SceneManagement
-
 namespace PresetManagement {
 class PresetListOperation : public QObject {
     Q_OBJECT

@@ -1,0 +1,3 @@
+#include "data/models/DataLog.h"
+
+Q_LOGGING_CATEGORY(tkData, "tk.data")

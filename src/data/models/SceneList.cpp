@@ -1,0 +1,134 @@
+#include "data/models/SceneList.h"
+
+#include "data/models/ConsoleData.h"
+#include "data/models/DataLog.h"
+#include "data/models/JSBridge.h"
+
+namespace {
+
+std::future<bool> ready(bool value)
+{
+    std::promise<bool> promise;
+    promise.set_value(value);
+    return promise.get_future();
+}
+
+}  // namespace
+
+namespace SceneManagement {
+
+void SceneList::recall(const QString& deviceID, int index, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, recall(deviceID, index), callback);
+}
+
+void SceneList::save(const QString& deviceID, const QVariantMap& metaData, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, save(deviceID, metaData), callback);
+}
+
+QVariantList SceneList::scenesVariant() const
+{
+    QVariantList out;
+    for (const SceneMetaData& scene : scenes()) {
+        out.append(QVariant::fromValue(scene));
+    }
+    return out;
+}
+
+namespace Impl {
+
+SceneListImpl::SceneListImpl(ConsoleDataList* list, ConsoleFiles* files, const QString& consoleFilePath)
+    : SceneList(nullptr), m_list(list), m_files(files), m_path(consoleFilePath)
+{
+    qRegisterMetaType<SceneMetaData>();
+}
+
+SceneListImpl::~SceneListImpl()
+{
+    if (m_writePending) {
+        (void)writeList();
+    }
+}
+
+SceneMetaData SceneListImpl::metaDataAt(int index) const
+{
+    const ConsoleData* scene = m_list->listOfConsoleDataRef().at(index);
+    return SceneMetaData{scene->title(), scene->date(), scene->comment()};
+}
+
+QList<SceneMetaData> SceneListImpl::scenes() const
+{
+    QList<SceneMetaData> out;
+    const int count = m_list->listOfConsoleDataRef().size();
+    for (int i = 0; i < count; ++i) {
+        out.append(metaDataAt(i));
+    }
+    return out;
+}
+
+bool SceneListImpl::setMetaData(int index, const QVariantMap& metaData)
+{
+    if (index < 0 || index >= m_list->listOfConsoleDataRef().size()) {
+        return false;
+    }
+    ConsoleData* scene = m_list->listOfConsoleDataRef().at(index);
+    if (metaData.contains(QStringLiteral("name"))) {
+        (void)scene->setTitle(metaData.value(QStringLiteral("name")).toString());
+    }
+    if (metaData.contains(QStringLiteral("comment"))) {
+        (void)scene->setComment(metaData.value(QStringLiteral("comment")).toString());
+    }
+    emit scenesChanged(SceneListOperation::Modify,
+                       {{QStringLiteral("index"), index}, {QStringLiteral("metaData"), QVariant::fromValue(metaDataAt(index))}});
+    (void)writeList();
+    return true;
+}
+
+bool SceneListImpl::remove(int index)
+{
+    if (index < 0 || index >= m_list->listOfConsoleDataRef().size()) {
+        return false;
+    }
+    if (FILECACHE::failed(m_list->removeConsoleData(m_list->listOfConsoleDataRef().at(index)->uuid()))) {
+        return false;
+    }
+    emit scenesChanged(SceneListOperation::Remove, {{QStringLiteral("index"), index}});
+    (void)writeList();
+    return true;
+}
+
+std::future<bool> SceneListImpl::recall(const QString& deviceID, int index)
+{
+    if (index < 0 || index >= m_list->listOfConsoleDataRef().size()) {
+        return ready(false);
+    }
+    return ready(!FILECACHE::failed(m_list->listOfConsoleDataRef().at(index)->recall(deviceID)));
+}
+
+std::future<bool> SceneListImpl::save(const QString& deviceID, const QVariantMap& metaData)
+{
+    const QString name = metaData.value(QStringLiteral("name")).toString();
+    const QString comment = metaData.value(QStringLiteral("comment")).toString();
+    if (FILECACHE::failed(m_list->addConsoleData(deviceID, name, comment))) {
+        return ready(false);
+    }
+    const int index = m_list->listOfConsoleDataRef().size() - 1;
+    emit scenesChanged(SceneListOperation::Add,
+                       {{QStringLiteral("index"), index}, {QStringLiteral("metaData"), QVariant::fromValue(metaDataAt(index))}});
+    (void)writeList();
+    return ready(true);
+}
+
+bool SceneListImpl::writeList()
+{
+    const FILECACHE::MBDFResult r = m_files->exportToFile(QString(), m_path, m_list, false, false);
+    m_writePending = FILECACHE::failed(r);
+    if (m_writePending) {
+        qCWarning(tkData) << "scene list not saved; it is written again with the next change:" << m_path;
+    }
+    return !m_writePending;
+}
+
+}  // namespace Impl
+}  // namespace SceneManagement
