@@ -49,6 +49,9 @@ void fill(fake::Device* d) {
     p[RQParamID::MIC2_GATE_THRESHOLD] = indexed(0, 72, 40, QStringLiteral("dB"));
     p[RQParamID::MIC1_GATE_RANGE] = indexed(0, 73, 0);
     p[RQParamID::MIC2_GATE_RANGE] = indexed(0, 73, 0);
+    // Past the three known compressor types, as a newer mixer might send.
+    p[RQParamID::MIC1_COMP_TYPE] = indexed(0, 4, 0);
+    p[RQParamID::MIC2_COMP_TYPE] = indexed(0, 4, 0);
     p[RQParamID::MIC1_VT_VH_TRANS] = indexed(0, 24, 12);
     p[RQParamID::MIC1_VT_VH_FORMANT] = indexed(0, 20, 10);
     p[RQParamID::MBC_1KNOB_LEVEL] = indexed(0, 100, 50);

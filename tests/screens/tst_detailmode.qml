@@ -75,4 +75,41 @@ Item {
                       "CH1 header IN bar at " + header.level)
         }
     }
+
+    TestCase {
+        name: "DetailModeChannelGraphs"
+        when: windowShown
+
+        property var view: null
+
+        function init() {
+            world.reset(true)
+            view = createTemporaryObject(mainViewComponent, top)
+            tryCompare(TK46ConnectionWatcher, "online", true)
+        }
+
+        function test_compressorType_data() {
+            return [
+                { tag: "compressor", index: 0, comp: true, type: "" },
+                { tag: "hard compander", index: 1, comp: false, type: "companderH" },
+                { tag: "soft compander", index: 2, comp: false, type: "companderS" },
+                { tag: "unknown type", index: 3, comp: false, type: "" },
+            ]
+        }
+        function test_compressorType(data) {
+            world.setIndex(TK46ConnectionWatcher.currentDeviceID, RQParamID.MIC2_COMP_TYPE, data.index)
+            var comp = findChild(view.ch2, "compGraph")
+            var compander = findChild(view.ch2, "companderGraph")
+            tryCompare(comp, "visible", data.comp)
+            compare(compander.visible, !data.comp)
+            if (!data.comp)
+                compare(compander.type, data.type)
+            compare(compander.channel, 2)
+            // The graphs fill the area left for them and the EQ graph sits alike below.
+            var eq = findChild(view.ch2, "eqGraph")
+            compare(eq.channel, 2)
+            verify(comp.width > 100 && comp.height > 50, "compressor graph " + comp.width + "x" + comp.height)
+            compare(eq.width, comp.width)
+        }
+    }
 }

@@ -4,10 +4,11 @@ import Common
 import ruvaka.rqframework
 import TKController
 import TKController.Icon
+import TKController.Graph
 import "DetailLogic.js" as DetailLogic
 
 // One microphone channel at a glance: gate, compressor, EQ, voice changer or amp simulator,
-// and pan. The graph areas stay empty until the graph views exist.
+// and pan.
 Rectangle {
     id: root
 
@@ -203,8 +204,14 @@ Rectangle {
                     paramID: root.ids.comp
                 }
             }
-            // The compressor or compander graph goes here.
-            Rectangle {
+            RQIndexParamHandler {
+                id: compTypeHandler
+                deviceID: TK46ConnectionWatcher.currentDeviceID
+                paramID: root.ids.compType
+            }
+            // Type 0 is the compressor; 1 and 2 the hard and soft compander. A type the
+            // compander does not know keeps it on its last valid curve.
+            Item {
                 id: compGraphArea
                 objectName: "compGraphArea"
                 x: 44
@@ -213,9 +220,26 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 10
                 width: parent.width - 88
-                color: "transparent"
-                border.width: 1
-                border.color: "#1f2326"
+                ChannelCompGraph {
+                    objectName: "compGraph"
+                    anchors.fill: parent
+                    visible: compTypeHandler.current === 0
+                    channel: root.channel
+                    gridVisible: true
+                    indexVisible: true
+                    bandVisible: true
+                }
+                ChannelCompanderGraph {
+                    objectName: "companderGraph"
+                    anchors.fill: parent
+                    visible: compTypeHandler.current !== 0
+                    channel: root.channel
+                    type: compTypeHandler.current === 1 ? "companderH"
+                          : compTypeHandler.current === 2 ? "companderS" : ""
+                    gridVisible: true
+                    bandVisible: true
+                    wheel: true
+                }
             }
             TKGRMeter {
                 id: grMeter
@@ -263,18 +287,18 @@ Rectangle {
                     TKParamToggleButton { text: "EQ"; deviceID: TK46ConnectionWatcher.currentDeviceID; paramID: root.ids.eq }
                 }
             }
-            // The EQ graph goes here.
-            Rectangle {
-                objectName: "eqGraphArea"
+            ChannelEQGraph {
+                objectName: "eqGraph"
                 x: 44
                 anchors.top: eqRow.bottom
                 anchors.topMargin: 6
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 10
                 width: parent.width - 88
-                color: "transparent"
-                border.width: 1
-                border.color: "#1f2326"
+                channel: root.channel
+                gridVisible: true
+                indexVisible: true
+                bandVisible: true
             }
             DetailViewOpenButton {
                 anchors.top: parent.top
