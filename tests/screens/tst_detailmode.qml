@@ -112,4 +112,42 @@ Item {
             compare(eq.width, comp.width)
         }
     }
+
+    Component { id: popupComponent; DetailPopup { source: Qt.resolvedUrl("DetailProbe.qml") } }
+
+    TestCase {
+        name: "DetailPopup"
+        when: windowShown
+
+        function test_openWithLoadsOnceAndHandsOverValues() {
+            var p = createTemporaryObject(popupComponent, top)
+            p.openWith(1, 2)
+            tryVerify(function () { return p.contentLoader.item !== null }, 5000)
+            var view = p.contentLoader.item
+            compare(view.channel, 1)
+            compare(view.contentType, 2)
+            p.close()
+            tryCompare(p, "visible", false)
+            p.openWith(2, 3)
+            compare(p.contentLoader.item, view, "the loaded document is reused")
+            compare(view.channel, 2)
+            compare(view.contentType, 3)
+            tryCompare(p, "visible", true)
+        }
+
+        function test_channelOnlyPopup() {
+            var p = createTemporaryObject(popupComponent, top, { hasContentType: false })
+            p.openWith(3)
+            tryVerify(function () { return p.contentLoader.item !== null }, 5000)
+            compare(p.contentLoader.item.channel, 3)
+            compare(p.contentLoader.item.contentType, -1)
+        }
+
+        function test_fixedPopupLoadsOnShow() {
+            var p = createTemporaryObject(popupComponent, top, { hasChannel: false, hasContentType: false })
+            p.open()
+            tryVerify(function () { return p.contentLoader.item !== null }, 5000)
+            compare(p.contentLoader.item.channel, 0)
+        }
+    }
 }
