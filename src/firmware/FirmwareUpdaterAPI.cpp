@@ -11,16 +11,34 @@ FirmwareUpdaterAPI* FirmwareUpdaterAPI::getInstance()
 void FirmwareUpdaterAPI::onProgressChanged(double progress)
 {
     m_progress.store(progress);
+    if (progress >= 1.0) m_transferFinished.store(true);
     emit progressChangedSignal(progress);
 }
 
 void FirmwareUpdaterAPI::onStateChanged(eUpdaterState state)
 {
-    // The screens act on these; the others are steps within them.
-    if (state != Connected && state != WaitForAction && state != WaitForUpdatingSector && state != WaitForReboot)
+    // The screens act on these; the others are steps within them. The error states end a
+    // running update as failed.
+    if (state != Connected && state != WaitForAction && state != WaitForUpdatingSector && state != WaitForReboot
+        && state != TimeoutError && state != OtherErrors)
         return;
     m_state.store(state);
     emit stateChangedSignal(static_cast<FirmwareUpdaterStatus>(state));
+}
+
+bool FirmwareUpdaterAPI::isUpdateRunning() const
+{
+    if (m_updateRequested.load()) return true;
+    FirmwareUpdater* u = m_updater.load();
+    if (u == nullptr) return false;
+    const eUpdaterState s = u->state();
+    return s >= WaitForMetaDataResponse && s <= WaitForReboot;
+}
+
+void FirmwareUpdaterAPI::clearUpdate()
+{
+    m_updateRequested.store(false);
+    m_transferFinished.store(false);
 }
 
 void FirmwareUpdaterAPI::getVersions(FirmwareUpdater::Versions& current, FirmwareUpdater::Versions& target) const

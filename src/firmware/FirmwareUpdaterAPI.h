@@ -51,9 +51,17 @@ public:
     double progress() const { return m_progress.load(); }
     FirmwareUpdaterStatus state() const { return static_cast<FirmwareUpdaterStatus>(m_state.load()); }
     // Set when the user starts an update; read by each new connection's updater to wait
-    // longer for a mixer that is restarting. Never cleared while the process runs.
+    // longer for a mixer that is restarting. Cleared once the update's outcome is known.
     bool isUpdateRequested() const { return m_updateRequested.load(); }
     void setUpdateRequested(bool requested) { m_updateRequested.store(requested); }
+    // A requested update whose transfer has reached its end; the mixer's next connection
+    // tells whether it took.
+    bool isTransferFinished() const { return m_transferFinished.load(); }
+    // An update runs: asked for and not yet decided, or the followed updater is writing
+    // (also when it resumed on its own with a mixer left in update mode).
+    bool isUpdateRunning() const;
+    // The outcome has been reported: the next connection starts afresh.
+    void clearUpdate();
 
     // By the updater: follow it (leaving the one followed before), or stop following it.
     // An updater that is not the one followed leaves the API as it is.
@@ -71,6 +79,7 @@ private:
     std::atomic<double> m_progress{0.0};
     std::atomic<int> m_state{Uninitialized};
     std::atomic<bool> m_updateRequested{false};
+    std::atomic<bool> m_transferFinished{false};
 };
 
 } // namespace FIRMWAREUPDATE

@@ -14,6 +14,7 @@
 #include "mixer/impl/RQDeviceImpl_TK46.h"
 #include "mixer/impl/RQDeviceImpl_TK46Virtual.h"
 #include "mixer/impl/RQDeviceListImpl.h"
+#include "mixer/impl/RQFirmwareUpdaterImpl_TK46.h"
 #include "mixer/impl/RQMeterDataAccessorImpl_TK46.h"
 #include "mixer/impl/RQParameterAccessorImpl_TK46.h"
 #include "mixer/impl/RQSystemImpl.h"
@@ -81,9 +82,10 @@ RQMeterDataAccessorAbstractImpl* RQMeterDataAccessorImplFactory::createRQImpl(co
 
 RQFirmwareUpdaterAbstractImpl* RQFirmwareUpdaterImplFactory::createRQImpl(const QString& deviceID)
 {
-    // Only a connected mixer can be updated, and its updater implementation comes with the
-    // firmware-update side, which this build does not contain yet: nothing to serve.
-    Q_UNUSED(deviceID);
+    // Only a connected mixer can be updated.
+    if (Pexa::device_cast<TK46::TK46Device>(findDevice(deviceID))) {
+        return new (std::nothrow) RQFirmwareUpdaterImpl_TK46(deviceID);
+    }
     return nullptr;
 }
 

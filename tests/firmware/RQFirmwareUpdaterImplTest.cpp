@@ -1,0 +1,261 @@
+// The mixer's updater implementation over the real updater and the simulated mixer: what the
+// screens are told across the connections of an update, and how every way it ends is reported.
+#include "SimPeer.h"
+
+#include "firmware/FirmwareUpdaterAPI.h"
+#include "mixer/impl/RQFirmwareUpdaterImpl_TK46.h"
+
+#include "UdfGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+#include <cstring>
+
+using namespace FIRMWAREUPDATE;
+using TK46Sim::SimMode;
+using Impl = RQFirmwareUpdaterImpl_TK46;
+using Result = RQFirmwareUpdaterEnums::UpdateResult;
+
+namespace {
+
+UpdaterTimings quick()
+{
+    UpdaterTimings t;
+    t.tick = 10;
+    t.modelInfo = 500;
+    t.modelInfoResume = 5000;
+    t.metadata = t.setTargetSector = t.updateData = 1000;
+    t.targetSectorStatus = t.eraseAndProgram = t.verifyChecksum = t.reboot = 1000;
+    t.updateModeTransition = 1000;
+    return t;
+}
+
+bool spinUntil(std::function<bool()> const& done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void drain()
+{
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// One connection of the mixer: session, simulated mixer and a new updater on the given data.
+struct Connection {
+    Connection(UdfGen::Bytes const& file, SimMode mode, TK46Sim::SimFlashFaults faults = {})
+        : peer(session, SimPeer::Replies::Later, mode), updater(quick())
+    {
+        peer.engine.setFaults(faults);
+        std::unique_ptr<unsigned[]> buffer(new unsigned[file.size() / 4 + 1]);
+        std::memcpy(buffer.get(), file.data(), file.size());
+        updater.initialize(std::move(buffer), static_cast<unsigned>(file.size()),
+                           FirmwareUpdaterAPI::getInstance()->isUpdateRequested());
+    }
+    ~Connection() { updater.finalize(); }
+    void report(FirmwareUpdater::Versions const& versions)
+    {
+        updater.setSession(&session);
+        updater.setVersion(&versions);
+    }
+    FakeSession session;
+    SimPeer peer;
+    FirmwareUpdater updater;
+};
+
+const FirmwareUpdater::Versions kOld{{"MAIN", "V1.00"}};
+const FirmwareUpdater::Versions kNew{{"MAIN", "V2.00"}};
+
+UdfGen::Bytes small()
+{
+    return UdfGen::variant(UdfGen::Variant::Small);
+}
+
+class RQFirmwareUpdaterImplTest : public ::testing::Test {
+protected:
+    void SetUp() override { FirmwareUpdaterAPI::getInstance()->clearUpdate(); }
+    void TearDown() override
+    {
+        drain();
+        FirmwareUpdaterAPI::getInstance()->clearUpdate();
+    }
+    static std::vector<Result> results(QSignalSpy const& spy)
+    {
+        std::vector<Result> out;
+        for (auto const& args : spy) out.push_back(args.at(0).value<Result>());
+        return out;
+    }
+};
+
+TEST_F(RQFirmwareUpdaterImplTest, MixerWaitingForTheUserIsOfferedTheUpdateOnlyWhenItsFirmwareIsOlder)
+{
+    struct Row {
+        const char* name;
+        UdfGen::Bytes file;
+        FirmwareUpdater::Versions versions;
+        QString status;
+        bool available;
+        QStringList keys;
+    };
+    const std::vector<Row> rows{
+        {"equal", small(), kNew, "Already updated.", false, {"currentMainVersion"}},
+        {"older main", small(), kOld, "Ready.", true, {"currentMainVersion", "targetMainVersion"}},
+        {"damaged data", UdfGen::variant(UdfGen::Variant::BadCrc), kOld, "Update data is damaged.", false, {}},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.name);
+        Connection line(row.file, SimMode::Normal);
+        Impl impl("tk46-1");
+        QSignalSpy finished(&impl, &Impl::updateFinished);
+        line.report(row.versions);
+        ASSERT_TRUE(spinUntil(
+            [&] { return impl.updateStatusMessage() == row.status && impl.updateVersion().keys() == row.keys; }))
+            << impl.updateStatusMessage().toStdString();
+        drain();
+        EXPECT_EQ(impl.isUpdateAvailable(), row.available);
+        EXPECT_EQ(impl.updateVersion().keys(), row.keys);
+        EXPECT_FALSE(impl.isUpdating());
+        if (row.keys.contains("targetMainVersion")) {
+            EXPECT_EQ(impl.updateVersion()["targetMainVersion"], "V2.00");
+        }
+
+        if (!row.available) {
+            line.session.takeSent();
+            impl.update();
+            drain();
+            EXPECT_TRUE(line.session.takeSent().empty()) << "nothing asked of the mixer";
+            EXPECT_FALSE(impl.isUpdating());
+            EXPECT_FALSE(FirmwareUpdaterAPI::getInstance()->isUpdateRequested());
+            ASSERT_EQ(finished.count(), 1);
+            EXPECT_EQ(results(finished)[0], Result::UpdateUnavailable);
+        }
+    }
+}
+
+// A whole update over three connections, and the returning mixer deciding the outcome.
+TEST_F(RQFirmwareUpdaterImplTest, UpdateIsFollowedAcrossTheRestartsAndJudgedByTheReturningMixer)
+{
+    struct Row {
+        const char* name;
+        FirmwareUpdater::Versions afterReboot;
+        Result result;
+        QString status;
+    };
+    for (Row const& row : {Row{"new firmware", kNew, Result::UpdateSuccess, "Already updated."},
+                           Row{"still old", kOld, Result::UpdateFail, "Ready."}}) {
+        SCOPED_TRACE(row.name);
+        FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+        Impl screens("tk46-1");
+        QSignalSpy finished(&screens, &Impl::updateFinished);
+        {
+            Connection normal(small(), SimMode::Normal);
+            normal.report(kOld);
+            ASSERT_TRUE(spinUntil([&] { return screens.updateStatusMessage() == "Ready."; }));
+            screens.update();
+            EXPECT_TRUE(screens.isUpdating());
+            EXPECT_TRUE(api->isUpdateRequested());
+            ASSERT_TRUE(spinUntil([&] { return normal.peer.restarts.load() == 1; }));
+        }
+        {
+            Connection update(small(), SimMode::Update);
+            // Made while the update runs (the screens rebinding during the restart).
+            Impl rebound("tk46-virtual");
+            EXPECT_TRUE(rebound.isUpdating());
+            QSignalSpy messages(&rebound, &Impl::updateStatusMessageChanged);
+            update.report(kOld);
+            ASSERT_TRUE(spinUntil([&] { return rebound.updateStatusMessage() == "Rebooting..."; }));
+            EXPECT_EQ(rebound.updatingProgress(), 1.0);
+            EXPECT_EQ(screens.updatingProgress(), 1.0);
+            EXPECT_TRUE(screens.isUpdating());
+            EXPECT_TRUE(api->isTransferFinished());
+            EXPECT_EQ(update.peer.engine.counts().metadata > 0, true);
+        }
+        EXPECT_TRUE(finished.isEmpty()) << "nothing decided while the mixer restarts";
+        {
+            Connection back(small(), SimMode::Normal);
+            back.report(row.afterReboot);
+            ASSERT_TRUE(spinUntil([&] { return !finished.isEmpty(); }));
+            drain();
+            EXPECT_EQ(results(finished), std::vector<Result>{row.result});
+            EXPECT_FALSE(screens.isUpdating());
+            EXPECT_EQ(screens.updateStatusMessage(), row.status);
+            EXPECT_FALSE(api->isUpdateRequested());
+            EXPECT_FALSE(api->isTransferFinished());
+        }
+    }
+}
+
+TEST_F(RQFirmwareUpdaterImplTest, ErrorsWhileUpdatingEndTheUpdateAsFailedOnce)
+{
+    {
+        // The mixer acknowledges the update request but never restarts.
+        TK46Sim::SimFlashFaults faults;
+        faults.ackUpdateModeRequest = true;
+        Connection line(small(), SimMode::Normal, faults);
+        Impl impl("tk46-1");
+        QSignalSpy finished(&impl, &Impl::updateFinished);
+        line.report(kOld);
+        ASSERT_TRUE(spinUntil([&] { return impl.updateStatusMessage() == "Ready."; }));
+        impl.update();
+        ASSERT_TRUE(spinUntil([&] { return line.updater.state() == TimeoutError; }));
+        ASSERT_TRUE(spinUntil([&] { return !finished.isEmpty(); }));
+        drain();
+        EXPECT_EQ(results(finished), std::vector<Result>{Result::UpdateFail});
+        EXPECT_FALSE(impl.isUpdating());
+        EXPECT_FALSE(FirmwareUpdaterAPI::getInstance()->isUpdateRequested());
+    }
+    {
+        // A mixer in update mode with nothing to write: the updater ends in OtherErrors.
+        FirmwareUpdaterAPI::getInstance()->setUpdateRequested(true);
+        Connection line(small(), SimMode::Update);
+        Impl impl("tk46-1");
+        EXPECT_TRUE(impl.isUpdating());
+        QSignalSpy finished(&impl, &Impl::updateFinished);
+        line.report(kNew);
+        ASSERT_TRUE(spinUntil([&] { return line.updater.state() == OtherErrors; }));
+        ASSERT_TRUE(spinUntil([&] { return !finished.isEmpty(); }));
+        drain();
+        EXPECT_EQ(results(finished), std::vector<Result>{Result::UpdateFail});
+        EXPECT_FALSE(impl.isUpdating());
+        EXPECT_FALSE(FirmwareUpdaterAPI::getInstance()->isUpdateRequested());
+    }
+}
+
+TEST_F(RQFirmwareUpdaterImplTest, WithoutUpdaterNothingStartsAndTheVersionsStay)
+{
+    QVariantMap versions;
+    {
+        Connection line(small(), SimMode::Normal);
+        line.report(kOld);
+        Impl impl("tk46-1");
+        ASSERT_TRUE(spinUntil([&] { return impl.updateStatusMessage() == "Ready."; }));
+        versions = impl.updateVersion();
+        line.updater.finalize();
+        ASSERT_EQ(FirmwareUpdaterAPI::getInstance()->updater(), nullptr);
+
+        QSignalSpy finished(&impl, &Impl::updateFinished);
+        QSignalSpy updating(&impl, &Impl::updatingChanged);
+        impl.update();
+        EXPECT_EQ(results(finished), std::vector<Result>{Result::UpdateFail});
+        EXPECT_FALSE(impl.isUpdating());
+        EXPECT_TRUE(updating.isEmpty());
+        EXPECT_FALSE(FirmwareUpdaterAPI::getInstance()->isUpdateRequested());
+        EXPECT_EQ(impl.updateVersion(), versions) << "the last versions stay shown";
+
+        QSignalSpy options(&impl, &Impl::optionsChanged);
+        const QVariantMap map{{"a", 1}};
+        impl.setOptions(map);
+        impl.setOptions(map);
+        EXPECT_EQ(options.count(), 1);
+        EXPECT_TRUE(impl.isAvailable());
+    }
+    EXPECT_FALSE(Impl(QString()).isAvailable());
+}
+
+} // namespace
