@@ -256,7 +256,11 @@ TEST_F(ConnectedMixerTest, FactoriesServeTheConnectedMixerAndRefuseTheRest)
     for (int meter : {53, -1, -2}) {
         EXPECT_EQ(own(RQMeterDataAccessorImplFactory::createRQImpl(id, static_cast<RQMeterID::ID>(meter))), nullptr);
     }
-    EXPECT_EQ(own(RQFirmwareUpdaterImplFactory::createRQImpl(id)), nullptr);
+    auto updater = own(RQFirmwareUpdaterImplFactory::createRQImpl(id));
+    ASSERT_NE(updater, nullptr);
+    EXPECT_EQ(updater->deviceID(), id);
+    EXPECT_TRUE(updater->isAvailable());
+    EXPECT_EQ(own(RQFirmwareUpdaterImplFactory::createRQImpl(QString(kVirtualId))), nullptr);
     // The virtual mixer is not registered while the mixer is connected.
     EXPECT_EQ(own(RQDeviceImplFactory::createRQImpl(QString(kVirtualId))), nullptr);
 }

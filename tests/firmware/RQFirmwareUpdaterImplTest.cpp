@@ -31,6 +31,8 @@ UpdaterTimings quick()
     t.metadata = t.setTargetSector = t.updateData = 1000;
     t.targetSectorStatus = t.eraseAndProgram = t.verifyChecksum = t.reboot = 1000;
     t.updateModeTransition = 1000;
+    // Each connection here ends before its mixer would have to leave the bus.
+    t.reboot = 30000;
     return t;
 }
 

@@ -44,6 +44,7 @@ RQFirmwareUpdaterImpl_TK46::RQFirmwareUpdaterImpl_TK46(const QString& deviceID)
     if (api->state() == Status::UpdaterStatus_WaitForAction) rebuildVersions();
     m_updating = api->isUpdateRunning();
     if (m_updating) m_progress = api->progress();
+    m_transferFinished = api->isTransferFinished();
     m_updateAvailable = updatable();
     if (!m_updating) {
         if (dataDamaged())
@@ -73,6 +74,7 @@ bool RQFirmwareUpdaterImpl_TK46::dataDamaged()
 void RQFirmwareUpdaterImpl_TK46::slotProgressChanged(qreal progress)
 {
     m_progress = progress;
+    if (progress >= 1.0) m_transferFinished = true;
 }
 
 void RQFirmwareUpdaterImpl_TK46::slotStateChanged(Status state)
@@ -82,7 +84,9 @@ void RQFirmwareUpdaterImpl_TK46::slotStateChanged(Status state)
     case Status::UpdaterStatus_WaitForAction:
         rebuildVersions();
         emit updateVersionChanged();
-        if (api->isTransferFinished()) {
+        // The API's mark is ahead of the signals still queued here: a transfer counts once
+        // its last progress has come through, and only until another object reported it.
+        if (m_transferFinished && api->isTransferFinished()) {
             // The mixer is back after a whole transfer: it took only if nothing is left to write.
             finish(updatable() ? RQFirmwareUpdaterEnums::UpdateFail : RQFirmwareUpdaterEnums::UpdateSuccess);
         }
@@ -113,6 +117,7 @@ void RQFirmwareUpdaterImpl_TK46::finish(UpdateResult result)
 {
     FirmwareUpdaterAPI::getInstance()->clearUpdate();
     m_progress = 0.0;
+    m_transferFinished = false;
     if (m_updating) {
         m_updating = false;
         emit updatingChanged();

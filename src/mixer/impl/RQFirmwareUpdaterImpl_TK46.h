@@ -49,6 +49,7 @@ private:
     bool m_updating = false;
     bool m_updateAvailable = false;
     double m_progress = 0.0;
+    bool m_transferFinished = false;
     QVariantMap m_options;
     QString m_status;
     QVariantMap m_versions;
