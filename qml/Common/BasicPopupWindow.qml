@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import "qrc:/QuickGadget/BusyIndicators"
 
 // The large animated window of the detail views. A pane rather than a popup, because a popup
 // inside another popup gets no wheel events and the detail views need the wheel.
@@ -114,7 +115,7 @@ Pane {
             }
         }
 
-        BusySpinner {
+        SharinganSpinner {
             objectName: "spinner"
             anchors.centerIn: parent
             radius: 20

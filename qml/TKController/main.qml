@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Qt.labs.settings
 import ruvaka.rqframework
+import QuickToolkit 1.0
 import Common
 import TKController
 import TKController.Shell
@@ -79,13 +80,20 @@ Window {
         value: languageSelector.currentLanguage === "zh_CN" ? "Noto Sans CJK sc" : "Noto Sans CJK jp"
     }
 
+    QuickWindowProperties {
+        id: windowProperties
+        target: window
+    }
+
     function screensForPlacement() {
         var list = []
-        var screens = Qt.application.screens
+        // The available area: a window must not end up under a panel or a dock.
+        var screens = QuickApplication.screens
         for (var i = 0; i < screens.length; ++i) {
             var s = screens[i]
-            list.push({ name: s.name, serialNumber: s.serialNumber, x: s.virtualX, y: s.virtualY,
-                        width: s.width, height: s.height })
+            var area = s.availableGeometry
+            list.push({ name: s.name, serialNumber: s.serialNumber, x: area.x, y: area.y,
+                        width: area.width, height: area.height })
         }
         return list
     }
@@ -97,8 +105,11 @@ Window {
         function alignTo(x, y) {
             window.x = x
             window.y = y
-            var pos = ShellLogic.align({ x: window.x, y: window.y, width: window.width, height: window.height },
-                                       place.rect, { left: 0, top: 0 })
+            // The frame, title bar included, is what has to fit.
+            var frame = windowProperties.frameGeometry
+            var pos = ShellLogic.align({ x: frame.x, y: frame.y, width: frame.width, height: frame.height },
+                                       place.rect, { left: windowProperties.leftFrameMargin,
+                                                     top: windowProperties.topFrameMargin })
             window.x = pos.x
             window.y = pos.y
         }

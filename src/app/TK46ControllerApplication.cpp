@@ -23,8 +23,13 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 namespace {
+
+// How long shut-down waits for background work of the screens (a peak extraction of a long
+// sound takes well under this).
+constexpr int kPoolDrainTimeoutMs = 10000;
 
 // The mixer-model chunk that holds the state the screens edit.
 constexpr const char* kCurrentSceneChunk = "CurScene";
@@ -131,6 +136,10 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
 }
 
 TK46ControllerApplication::~TK46ControllerApplication() {
+    // Background calls from the screens run on the global pool with QML objects as their
+    // targets: let them end before the engine deletes those objects.
+    if (!QThreadPool::globalInstance()->waitForDone(kPoolDrainTimeoutMs))
+        qWarning("background work still running at shut-down");
     // Screens first: nothing in QML may reach the models once they start to go.
     m_engine.reset();
     QCoreApplication::processEvents();

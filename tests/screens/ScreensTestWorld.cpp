@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "framework/quickgadget/QuickGadget.h"
+#include "framework/quicktoolkit/QuickToolkit.h"
 #include "framework/RQFramework.h"
 #include "framework/interfaces/RQParamID.h"
 #include "framework/support/FakeBackend.h"
@@ -143,6 +145,8 @@ void ScreensTestWorld::prepareApplication() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
     RQFramework::initialize(QCoreApplication::instance(), nullptr, QUrl());
+    QuickToolkit::registerTypesInQml();
+    QuickGadget::registerTypesInQml();
     // The application's own catalogues, so that screens show sentences rather than keys.
     RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
                                   {{QStringLiteral("en_US"), QStringLiteral("English")},

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import "qrc:/QuickGadget/BusyIndicators"
 
 // Layered art with the product and maker logos and a spinner; swallows all input.
 Item {
@@ -58,33 +59,11 @@ Item {
         sourceSize.width: 225
     }
 
-    Canvas {
+    SharinganSpinner {
         id: spinner
         objectName: "spinner"
-        readonly property real radius: 20
-        width: radius * 2
-        height: radius * 2
+        radius: 20
         anchors { right: parent.right; bottom: parent.bottom; margins: 30 }
-        onPaint: {
-            var ctx = getContext("2d")
-            ctx.reset()
-            var r = radius - 3
-            ctx.lineWidth = 3
-            ctx.lineCap = "round"
-            ctx.strokeStyle = "rgba(255,255,255,0.2)"
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, r, 0, 2 * Math.PI)
-            ctx.stroke()
-            ctx.strokeStyle = "#ffffff"
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, r, -Math.PI / 2, Math.PI / 4)
-            ctx.stroke()
-        }
-        RotationAnimator on rotation {
-            from: 0; to: 360; duration: 1000
-            loops: Animation.Infinite
-            running: spinner.visible
-        }
     }
 
     // Nothing behind the launch screen may be used while it is up.

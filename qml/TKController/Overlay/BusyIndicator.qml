@@ -1,4 +1,5 @@
 import QtQuick
+import "qrc:/QuickGadget/BusyIndicators"
 
 // A small dark box with a busy indicator sized from it.
 Rectangle {
@@ -13,29 +14,24 @@ Rectangle {
     radius: 5
     color: "#7C000000"
 
-    PulseBars {
+    PulseIndicator {
         anchors.centerIn: parent
         width: root.height / 2; height: root.height / 2
-        spacing: width / 6
         visible: root.type === BusyIndicator.Type.Pulse
     }
-    Spinner {
+    LineSpinner {
         anchors.centerIn: parent
-        radius: root.height / 4
-        circle: false
-        lineWidth: 2
+        width: root.height / 2; height: root.height / 2
         visible: root.type === BusyIndicator.Type.LineSpinner
     }
-    Spinner {
+    SharinganSpinner {
         anchors.centerIn: parent
         radius: root.height / 3
         visible: root.type === BusyIndicator.Type.Sharingan
     }
-    PulseBars {
+    MusicWaveIndicator {
         anchors.centerIn: parent
         width: root.width / 2; height: root.height / 2
-        count: 5
-        spacing: 2
         visible: root.type === BusyIndicator.Type.MusicWave
     }
 }

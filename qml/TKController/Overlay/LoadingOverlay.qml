@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import "qrc:/QuickGadget/BusyIndicators"
 
 // A dark cover with a busy indicator in the middle; swallows pointer input while shown.
 Rectangle {
@@ -31,19 +32,17 @@ Rectangle {
         radius: 5
         color: "#7C000000"
 
-        PulseBars {
+        PulseIndicator {
             anchors.centerIn: parent
             width: 30; height: 30
             visible: root.type === LoadingOverlay.Type.Pulse
         }
-        Spinner {
+        LineSpinner {
             anchors.centerIn: parent
-            radius: 15
-            circle: false
-            lineWidth: 2
+            width: 30; height: 30
             visible: root.type === LoadingOverlay.Type.LineSpinner
         }
-        Spinner {
+        SharinganSpinner {
             anchors.centerIn: parent
             radius: 20
             visible: root.type === LoadingOverlay.Type.Sharingan
