@@ -10,10 +10,8 @@ Item {
     property color color: "white"
     property real radius: 0
     property int cornerSide: RoundedRectangle.Direction.None
-    property QtObject border: QtObject {
-        property real width: 0
-        property color color: "black"
-    }
+    // The outline of the whole shape: width 0 (none) and black unless set.
+    readonly property alias border: body.border
 
     readonly property bool rounded: cornerSide !== RoundedRectangle.Direction.None
     readonly property bool oneSide: cornerSide >= RoundedRectangle.Direction.Down
@@ -22,11 +20,12 @@ Item {
                                        || cornerSide === RoundedRectangle.Direction.Right
 
     Rectangle {
+        id: body
         anchors.fill: parent
         color: root.color
         radius: root.rounded ? root.radius : 0
-        border.width: root.border.width
-        border.color: root.border.color
+        border.width: 0
+        border.color: "black"
     }
 
     // Squares the two corners opposite cornerSide, with the same border on its outer edges.
