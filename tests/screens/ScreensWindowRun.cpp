@@ -225,6 +225,27 @@ int main(int argc, char** argv) {
            QStringLiteral("screen id in the stored settings after teardown"));
     expect(world.setting(QStringLiteral("firstLaunch")).toBool() == false,
            QStringLiteral("first launch cleared in the stored settings"));
+
+    // A window stored half outside its screen comes back fully inside the screen's available
+    // area, frame included.
+    world.setSetting(QStringLiteral("lastWindowPositionX"), 900);
+    world.setSetting(QStringLiteral("lastWindowPositionY"), 500);
+    {
+        QQmlApplicationEngine again;
+        ScreensTestWorld::installInto(&again);
+        again.load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
+        auto* reopened =
+            again.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(again.rootObjects().first());
+        const bool shown = reopened && QTest::qWaitForWindowExposed(reopened);
+        settle(300);
+        const QRect area = shown ? reopened->screen()->availableGeometry() : QRect();
+        const QRect frame = shown ? reopened->frameGeometry() : QRect();
+        expect(shown && area.contains(frame),
+               QStringLiteral("window stored at (900,500) reopens inside the available area (%1,%2 %3x%4): "
+                              "frame at (%5,%6) %7x%8")
+                   .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
+                   .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    }
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;
 }
