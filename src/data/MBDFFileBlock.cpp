@@ -341,6 +341,19 @@ MBDFResult MBDFFileBlock::importFile(const char* dir, const char* name, uint32_t
     return MBDF_OK;
 }
 
+MBDFResult MBDFFileBlock::prepareExportTarget(const char* destDir, std::string& target) const
+{
+    const std::string name = fileName();
+    if (destDir == nullptr || !isSafeEntryName(name)) {
+        return MBDF_E_PARAMETER;
+    }
+    if (destDir[0] != '\0' && failed(FileAccessor::makeDir(destDir))) {
+        return MBDF_E_FILE;
+    }
+    target = makeFullPath(destDir, name.c_str());
+    return MBDF_OK;
+}
+
 MBDFResult MBDFFileBlock::exportFile(const char* destDir) const
 {
     if (!isValid()) {
@@ -349,14 +362,10 @@ MBDFResult MBDFFileBlock::exportFile(const char* destDir) const
     if (!isDir() && dataSize() != 0 && data() == nullptr) {
         return MBDF_E_NOT_CACHED;
     }
-    const std::string name = fileName();
-    if (destDir == nullptr || !isSafeEntryName(name)) {
-        return MBDF_E_PARAMETER;
+    std::string target;
+    if (const MBDFResult prepared = prepareExportTarget(destDir, target); failed(prepared)) {
+        return prepared;
     }
-    if (destDir[0] != '\0' && failed(FileAccessor::makeDir(destDir))) {
-        return MBDF_E_FILE;
-    }
-    const std::string target = makeFullPath(destDir, name.c_str());
     if (isDir()) {
         // Folder attributes are left alone: a read-only folder could not be filled.
         return failed(FileAccessor::makeDir(target.c_str())) ? MBDF_E_FILE : MBDF_OK;
@@ -598,14 +607,10 @@ MBDFResult MBDFFileBlock::streamExportFile(const char* destDir, FileAccessor& fi
     if (data() != nullptr || isDir() || dataSize() == 0) {
         return exportFile(destDir);
     }
-    const std::string name = fileName();
-    if (destDir == nullptr || !isSafeEntryName(name)) {
-        return MBDF_E_PARAMETER;
+    std::string target;
+    if (const MBDFResult prepared = prepareExportTarget(destDir, target); failed(prepared)) {
+        return prepared;
     }
-    if (destDir[0] != '\0' && failed(FileAccessor::makeDir(destDir))) {
-        return MBDF_E_FILE;
-    }
-    const std::string target = makeFullPath(destDir, name.c_str());
     StreamHandle* handle = nullptr;
     MBDFResult r = streamOpenFile(&handle, file);
     if (failed(r)) {

@@ -76,6 +76,8 @@ public:
     // Whether a stored name may become a file name below a folder: not empty, not "." or
     // "..", no slash, backslash or NUL (so neither absolute nor a path).
     static bool isSafeEntryName(const std::string& name);
+    // Checks the entry's name, makes destDir and gives the path the entry is exported to.
+    [[nodiscard]] MBDFResult prepareExportTarget(const char* destDir, std::string& target) const;
 
     // Streaming read of a block in a block data file, without holding its data.
     [[nodiscard]] MBDFResult streamOpenFile(StreamHandle** handle, FileAccessor& file);

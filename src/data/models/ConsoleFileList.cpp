@@ -6,17 +6,6 @@
 
 namespace ConsoleFileManagement {
 
-namespace {
-
-std::future<bool> ready(bool value)
-{
-    std::promise<bool> promise;
-    promise.set_value(value);
-    return promise.get_future();
-}
-
-}  // namespace
-
 void ConsoleFileList::importFile(const QUrl& filePath, const QJSValue& callback)
 {
     JSBridge::bindCallback(this, importFile(filePath.toLocalFile()), callback);
@@ -38,7 +27,7 @@ ConsoleFileListImpl::ConsoleFileListImpl(SceneManagement::SceneList* scenes, Con
 std::future<bool> ConsoleFileListImpl::importFile(const QString& path)
 {
     if (FILECACHE::failed(m_files->importFromFile(QString(), path, m_list))) {
-        return ready(false);
+        return JSBridge::ready(false);
     }
     emit m_scenes->scenesChanged(SceneManagement::SceneListOperation::Refresh, {});
     // Through the scene list, so that a failed write is retried like any other.
@@ -47,12 +36,12 @@ std::future<bool> ConsoleFileListImpl::importFile(const QString& path)
     } else {
         (void)m_files->exportToFile(QString(), m_path, m_list, false, false);
     }
-    return ready(true);
+    return JSBridge::ready(true);
 }
 
 std::future<bool> ConsoleFileListImpl::exportFile(const QString& path)
 {
-    return ready(!FILECACHE::failed(m_files->exportToFile(QString(), path, m_list, false, false)));
+    return JSBridge::ready(!FILECACHE::failed(m_files->exportToFile(QString(), path, m_list, false, false)));
 }
 
 }  // namespace Impl

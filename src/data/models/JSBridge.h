@@ -63,4 +63,13 @@ void bindCallback(QObject* context, std::future<T> future, const QJSValue& callb
     timer->start(10);
 }
 
+// An outcome known at once, for operations that finish before they return.
+template <typename T>
+std::future<T> ready(T value)
+{
+    std::promise<T> promise;
+    promise.set_value(std::move(value));
+    return promise.get_future();
+}
+
 }  // namespace JSBridge

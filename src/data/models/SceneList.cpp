@@ -4,17 +4,6 @@
 #include "data/models/DataLog.h"
 #include "data/models/JSBridge.h"
 
-namespace {
-
-std::future<bool> ready(bool value)
-{
-    std::promise<bool> promise;
-    promise.set_value(value);
-    return promise.get_future();
-}
-
-}  // namespace
-
 namespace SceneManagement {
 
 void SceneList::recall(const QString& deviceID, int index, const QJSValue& callback)
@@ -101,9 +90,9 @@ bool SceneListImpl::remove(int index)
 std::future<bool> SceneListImpl::recall(const QString& deviceID, int index)
 {
     if (index < 0 || index >= m_list->listOfConsoleDataRef().size()) {
-        return ready(false);
+        return JSBridge::ready(false);
     }
-    return ready(!FILECACHE::failed(m_list->listOfConsoleDataRef().at(index)->recall(deviceID)));
+    return JSBridge::ready(!FILECACHE::failed(m_list->listOfConsoleDataRef().at(index)->recall(deviceID)));
 }
 
 std::future<bool> SceneListImpl::save(const QString& deviceID, const QVariantMap& metaData)
@@ -111,13 +100,13 @@ std::future<bool> SceneListImpl::save(const QString& deviceID, const QVariantMap
     const QString name = metaData.value(QStringLiteral("name")).toString();
     const QString comment = metaData.value(QStringLiteral("comment")).toString();
     if (FILECACHE::failed(m_list->addConsoleData(deviceID, name, comment))) {
-        return ready(false);
+        return JSBridge::ready(false);
     }
     const int index = m_list->listOfConsoleDataRef().size() - 1;
     emit scenesChanged(SceneListOperation::Add,
                        {{QStringLiteral("index"), index}, {QStringLiteral("metaData"), QVariant::fromValue(metaDataAt(index))}});
     (void)writeList();
-    return ready(true);
+    return JSBridge::ready(true);
 }
 
 bool SceneListImpl::writeList()
