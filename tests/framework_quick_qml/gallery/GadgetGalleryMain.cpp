@@ -1,11 +1,9 @@
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QTimer>
 #include <cstdio>
 
 #include "framework/quickgadget/QuickGadget.h"
 #include "framework/quicktoolkit/QuickToolkit.h"
+#include "support/GalleryWindow.h"
 
 // Shows the drawing items and grabs the window to a PNG file for a person to look at; it
 // checks nothing.
@@ -20,20 +18,13 @@ int main(int argc, char** argv) {
     QuickGadget::registerTypesInQml();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = GalleryWindow::load(engine, argv[1]);
     if (!window)
         return 1;
     const QString out = QString::fromLocal8Bit(argv[2]);
     int result = 0;
     // Long enough for the indicators to be mid-animation.
-    QTimer::singleShot(1200, window, [&] {
-        if (!window->grabWindow().save(out))
-            result = 1;
-        app.quit();
-    });
+    GalleryWindow::grabLater(window, 1200, out, result);
     app.exec();
     std::printf("gallery written to %s\n", qPrintable(out));
     return result;

@@ -1,15 +1,10 @@
-#include <QDir>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QTimer>
 #include <cstdio>
 
 #include "CommonTestWorld.h"
 #include "framework/interfaces/RQMeterID.h"
 #include "framework/interfaces/RQParamID.h"
+#include "support/GalleryWindow.h"
 
 // Shows every shared control on the fake mixer and grabs the window to PNG files: the
 // controls, then an open modal and an open drop-down list. Looked at by a person; it checks
@@ -21,11 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QGuiApplication app(argc, argv);
-    for (const char* f : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                          "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"}) {
-        if (QFileInfo::exists(QString::fromLatin1(f)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
-    }
+    GalleryWindow::addApplicationFonts();
     CommonQuickTestSetup setup;
     setup.applicationAvailable();
     QQmlApplicationEngine engine;
@@ -40,23 +31,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i)
         world->setMeter(QStringLiteral("fake-device"), RQMeterID::Input_Ch1 + i, levels[i]);
 
-    engine.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = GalleryWindow::load(engine, argv[1]);
     if (!window)
         return 1;
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     int result = 0;
-    QTimer::singleShot(1500, window, [&] {
-        if (!window->grabWindow().save(prefix + QStringLiteral(".png")))
-            result = 1;
+    GalleryWindow::grabLater(window, 1500, prefix + QStringLiteral(".png"), result, [&] {
         QMetaObject::invokeMethod(window, "openModal");
-        QTimer::singleShot(800, window, [&] {
-            if (!window->grabWindow().save(prefix + QStringLiteral("_popups.png")))
-                result = 1;
-            app.quit();
-        });
+        GalleryWindow::grabLater(window, 800, prefix + QStringLiteral("_popups.png"), result);
     });
     app.exec();
     std::printf("gallery written to %s.png and %s_popups.png\n", qPrintable(prefix), qPrintable(prefix));

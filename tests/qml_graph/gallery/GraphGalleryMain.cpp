@@ -1,12 +1,8 @@
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
-#include <QQuickWindow>
-#include <QTimer>
 #include <cstdio>
 
 #include "GraphTestWorld.h"
+#include "support/GalleryWindow.h"
 #include "framework/interfaces/RQParamID.h"
 
 // Shows every graph over the fake mixer with fixed settings and grabs the window to a PNG
@@ -18,11 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QGuiApplication app(argc, argv);
-    for (const char* f : {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                          "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"}) {
-        if (QFileInfo::exists(QString::fromLatin1(f)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(f));
-    }
+    GalleryWindow::addApplicationFonts();
     GraphQuickTestSetup setup;
     setup.applicationAvailable();
     QQmlApplicationEngine engine;
@@ -42,19 +34,12 @@ int main(int argc, char** argv) {
     world->setIndex(RQParamID::MIC1_EQ_H_GAIN, -50);
     world->setIndex(RQParamID::MIC1_COMP_KNEE, 0);
 
-    engine.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    QQuickWindow* window = GalleryWindow::load(engine, argv[1]);
     if (!window)
         return 1;
     const QString out = QString::fromLocal8Bit(argv[2]);
     int result = 0;
-    QTimer::singleShot(1500, window, [&] {
-        if (!window->grabWindow().save(out))
-            result = 1;
-        app.quit();
-    });
+    GalleryWindow::grabLater(window, 1500, out, result);
     app.exec();
     std::printf("graphs written to %s\n", qPrintable(out));
     return result;
