@@ -97,7 +97,8 @@ TEST_F(DeviceAndSystem, MeterForwardsWithItsChannel) {
     EXPECT_TRUE(meter.available());
     EXPECT_EQ(meter.current(RQMeterDataAccessor::RawData), QVariant(-120));
     EXPECT_EQ(meter.current(RQMeterDataAccessor::Text), QVariant("-12.0dB"));
-    EXPECT_FLOAT_EQ(meter.current().toFloat(), 0.8f);  // Normalized by default
+    // Normalized by default: -12 dB is the 30th of the meter curve's 52 points.
+    EXPECT_FLOAT_EQ(meter.current().toFloat(), 29.0f / 51.0f);
     meter.setChannel(1);
     EXPECT_FALSE(meter.available());
 }
