@@ -9,6 +9,8 @@ import TKController
 TestCase {
     id: testCase
     name: "MainWindow"
+    // The screens load behind the launch screen; a sanitizer build on a busy machine takes
+    // tens of seconds for that, so the waits are generous (they only cost time on failure).
 
     property var window: null
 
@@ -38,7 +40,7 @@ TestCase {
         var w = openWindow({ localeName: "ja_JP" })
         var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
         spy.target = w
-        spy.wait(20000)
+        spy.wait(60000)
         compare(spy.signalArguments[0][0], "basic")
         compare(w.settings.firstLaunch, false)
         compare(w.settings.eulaAccepted, true)
@@ -69,7 +71,7 @@ TestCase {
     function test_quitWithBoxTickedOnline() {
         world.reset(true)
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true, 20000)
+        tryCompare(w, "mainViewReady", true, 60000)
         tryCompare(TK46ConnectionWatcher, "online", true)
         w.close()
         tryCompare(w.closeConfirmWindow, "opened", true)
@@ -83,7 +85,7 @@ TestCase {
 
     function test_cancelKeepsWindow() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true, 20000)
+        tryCompare(w, "mainViewReady", true, 60000)
         w.close()
         tryCompare(w.closeConfirmWindow, "opened", true)
         w.closeConfirmWindow.rejected()
@@ -94,7 +96,7 @@ TestCase {
 
     function test_simpleModeTurnsStereoPairOff() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true, 20000)
+        tryCompare(w, "mainViewReady", true, 60000)
         world.setIndex("tk46-virtual-device", RQParamID.MIC1_PAIR, 1)
         var bar = w.mainViewLoader.item.navigationBar
         bar.modeButton.clicked()
@@ -116,7 +118,7 @@ TestCase {
     function test_comingOnline(data) {
         world.setSetting("skipDeviceConnectionAlert", data.skip)
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true, 20000)
+        tryCompare(w, "mainViewReady", true, 60000)
         TKApplication.soundSettingsMode = "simple"
         TKApplication.firmwareUpdating = data.updating
         world.setOnline(true)
@@ -148,7 +150,7 @@ TestCase {
         var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
         spy.target = w
         eula.nextButton.clicked()
-        spy.wait(20000)
+        spy.wait(60000)
         compare(spy.signalArguments[0][0], "agreement")
         compare(w.settings.eulaAccepted, true)
         compare(w.settings.lastPrivacyPolicy, "pp-7")
@@ -165,7 +167,7 @@ TestCase {
     }
     function test_languageSwitchRetranslates(data) {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true, 20000)
+        tryCompare(w, "mainViewReady", true, 60000)
         w.languageSelector.currentLanguage = data.language
         tryCompare(w.closeConfirmWindow, "titleText", data.title)
         compare(w.settings.language, data.language)
@@ -178,7 +180,7 @@ TestCase {
 
     function test_soundPadSwitchSlidesTheViewAndHidesTheModeButton() {
         var w = openWindow()
-        tryCompare(w, "mainViewReady", true, 20000)
+        tryCompare(w, "mainViewReady", true, 60000)
         var main = w.mainViewLoader.item
         main.soundPadSwitch.btnChecked = true
         verify(main.soundPadView.visible)
