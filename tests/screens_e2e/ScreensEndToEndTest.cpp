@@ -223,12 +223,19 @@ int phaseSimulator() {
     };
     if (!waitUntil(demoGone))
         return fail("mixer online");
-    QTest::qWait(400);
+    // The question may come a while after the mark goes on a busy machine; answer it only once
+    // it is open, and click only once it is gone, or the click lands on the modal.
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    auto alertOpen = [alert] { return alert && alert->property("opened").toBool(); };
+    if (!waitUntil(alertOpen))
+        return fail("overwrite question");
+    QTest::qWait(200);
     const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
     if (!pngDir.isEmpty())
         run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_online_alert.png"));
     QTest::keyClick(run.window, Qt::Key_Return);
-    QTest::qWait(300);
+    if (!waitUntil([&] { return !alertOpen(); }))
+        return fail("overwrite question answered");
     const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_ECHO_ONF];
     uint32_t before = 0;
     if (!mixer.param(uint16_t(attr.item), uint16_t(attr.channel), before))

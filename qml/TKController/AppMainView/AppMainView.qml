@@ -194,6 +194,7 @@ Item {
 
     AlertWindow {
         id: deviceConnectionAlert
+        objectName: "deviceConnectionAlert"
         titleText: qsTr("device-connection-alert-title")
         descriptionText: qsTr("device-connection-alert-desc")
         dontShowAgainVisible: true
