@@ -234,7 +234,8 @@ int phaseSimulator() {
     if (!pngDir.isEmpty())
         run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_online_alert.png"));
     QTest::keyClick(run.window, Qt::Key_Return);
-    if (!waitUntil([&] { return !alertOpen(); }))
+    // Gone means not visible: a closing modal still takes clicks until its exit transition ends.
+    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
         return fail("overwrite question answered");
     const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_ECHO_ONF];
     uint32_t before = 0;
