@@ -50,17 +50,25 @@ void BM_EncodeParameterChange(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeParameterChange);
 
-// A 10 KB receive buffer of parameter changes decoded in one call: cost per frame must not
-// grow with the buffer.
-void BM_DecodeParameterChanges(benchmark::State& state)
+// Whole parameter-change frames filling at most bytes; frames says how many.
+std::vector<uint8_t> parameterChangeStream(size_t bytes, size_t& frames)
 {
     std::vector<uint8_t> stream;
-    size_t frames = 0;
-    while (stream.size() + 22 <= static_cast<size_t>(state.range(0))) {
+    frames = 0;
+    while (stream.size() + 22 <= bytes) {
         const auto f = encodeOne(TK46WriteParamMessage(static_cast<uint32_t>(frames % 315), 0, 0, 5));
         stream.insert(stream.end(), f.begin(), f.end());
         ++frames;
     }
+    return stream;
+}
+
+// A 10 KB receive buffer of parameter changes decoded in one call: cost per frame must not
+// grow with the buffer.
+void BM_DecodeParameterChanges(benchmark::State& state)
+{
+    size_t frames = 0;
+    const std::vector<uint8_t> stream = parameterChangeStream(static_cast<size_t>(state.range(0)), frames);
     TK46MessageTranslator t;
     std::list<AbstractMessage*> list;
     std::vector<uint8_t> rx;
@@ -78,13 +86,8 @@ BENCHMARK(BM_DecodeParameterChanges)->Arg(1 << 10)->Arg(10 << 10)->Arg(60 << 10)
 // The same stream as the session decodes it: each message handed to the observers in turn.
 void BM_DecodeParameterChangesInPlace(benchmark::State& state)
 {
-    std::vector<uint8_t> stream;
     size_t frames = 0;
-    while (stream.size() + 22 <= static_cast<size_t>(state.range(0))) {
-        const auto f = encodeOne(TK46WriteParamMessage(static_cast<uint32_t>(frames % 315), 0, 0, 5));
-        stream.insert(stream.end(), f.begin(), f.end());
-        ++frames;
-    }
+    const std::vector<uint8_t> stream = parameterChangeStream(static_cast<size_t>(state.range(0)), frames);
     TK46MessageTranslator t;
     std::vector<uint8_t> rx;
     rx.reserve(stream.size());
