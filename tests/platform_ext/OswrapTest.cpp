@@ -330,8 +330,8 @@ void flagWaitingTask(void* arg)
     auto* p = static_cast<TaskProbe*>(arg);
     OSW_ID id = 0;
     oswrap_GetTskId(&id);
-    p->ownId = id;
     p->checkBefore = oswrap_CheckReqTerminate();
+    p->ownId = id;  // published last: the test waits on it before reading the rest
     uint32_t pattern = 0;
     p->firstWait = oswrap_VtwaiTfl(&pattern, 0x5, OSW_WAIT_FOREVER);
     p->firstPattern = pattern;
