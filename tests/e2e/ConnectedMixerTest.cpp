@@ -8,6 +8,7 @@
 #include "framework/interfaces/RQMeterDataAccessorImplFactory.h"
 #include "framework/interfaces/RQParameterAccessorImplFactory.h"
 #include "mixer/params/RQParamAttr.h"
+#include "platform/transport/CommunicationWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <QThread>
 
 #include <memory>
+#include <system_error>
+#include <thread>
 
 using namespace e2e;
 using namespace std::chrono_literals;
@@ -163,6 +166,31 @@ TEST_F(ConnectedMixerTest, ADragFloodReachesTheMixerWholeAndInOrder)
     ASSERT_TRUE(line.mixer.param(3, 0, value));
     EXPECT_EQ(static_cast<int32_t>(value), last);
     EXPECT_EQ(device->parameterDB().getValue({3, 0}).toInt32(), last);
+}
+
+TEST_F(ConnectedMixerTest, MixerWhoseSessionThreadCannotStartWorksOnWithoutASession)
+{
+    using Pexa::Communication::CommunicationWorker;
+    struct Restore {
+        CommunicationWorker::ThreadStart start = CommunicationWorker::threadStart;
+        ~Restore() { CommunicationWorker::threadStart = start; }
+    } restore;
+    CommunicationWorker::threadStart = [](CommunicationWorker&) -> std::unique_ptr<std::thread> {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    };
+    // Made on the GUI thread: the failure must not escape into the event loop.
+    auto device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    spin(300);
+    EXPECT_TRUE(line.recorder.frames().empty()) << "nothing can be sent without a session";
+
+    CommunicationWorker::threadStart = restore.start;
+    line.unplug();
+    ASSERT_TRUE(waitUntil([&] { return line.virtualMixer() != nullptr; }));
+    device.reset();
+    device = line.plugAndWait();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return synchronised(*device, 3, 0); })) << "the next plug-in works";
 }
 
 TEST_F(ConnectedMixerTest, MetersArriveInTheStore)

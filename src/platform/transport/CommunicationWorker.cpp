@@ -14,6 +14,13 @@ constexpr uint32_t bitOf(eWakeupFactor factor)
 }
 } // namespace
 
+CommunicationWorker::ThreadStart CommunicationWorker::threadStart = &CommunicationWorker::startThread;
+
+std::unique_ptr<std::thread> CommunicationWorker::startThread(CommunicationWorker& worker)
+{
+    return std::make_unique<std::thread>(&CommunicationWorker::run, &worker);
+}
+
 CommunicationWorker::~CommunicationWorker()
 {
     if (m_initialized) {
@@ -34,7 +41,7 @@ int32_t CommunicationWorker::initialize()
     m_wake.store(0);
     m_staging = std::move(staging);
     try {
-        m_thread = std::make_unique<std::thread>(&CommunicationWorker::run, this);
+        m_thread = threadStart(*this);
     } catch (...) {
         m_staging.reset();
         throw;

@@ -24,6 +24,10 @@ public:
 
     // Starts the thread; throws std::system_error when it cannot be created.
     int32_t initialize();
+
+    // How the thread is started; tests swap it for one that fails as the system would.
+    using ThreadStart = std::unique_ptr<std::thread> (*)(CommunicationWorker& worker);
+    static ThreadStart threadStart;
     // Stops and joins the thread. Must not be called from the worker thread itself.
     int32_t finalize();
 
@@ -38,6 +42,8 @@ public:
 
 private:
     static constexpr uint32_t QuitBit = 8;
+
+    static std::unique_ptr<std::thread> startThread(CommunicationWorker& worker);
 
     void run();
     int32_t sendPending(AbstractSession& session);

@@ -12,6 +12,8 @@ using Pexa::Communication::CommunicationWorker;
 using Pexa::Communication::eWakeupFactor;
 namespace Result = Pexa::Communication::Result;
 
+UsbBulkLibSession::Hook UsbBulkLibSession::workerGoneHook = nullptr;
+
 UsbBulkLibSession::UsbBulkLibSession(UsbBulkLibDeviceInfo const& device,
                                      std::shared_ptr<Pexa::Communication::IMessageTranslator> translator)
     : AbstractSession(device, std::move(translator))
@@ -26,7 +28,16 @@ UsbBulkLibSession::UsbBulkLibSession(UsbBulkLibDeviceInfo const& device,
     }
     m_vcom = connection.get();
     m_connection = std::move(connection);
-    if (worker->initialize() != 0) {
+    int32_t started = Result::Fail;
+    try {
+        started = worker->initialize();
+    } catch (...) {
+        // Closed here, while the lock its callbacks take still exists.
+        m_vcom = nullptr;
+        m_connection.reset();
+        throw;
+    }
+    if (started != 0) {
         m_vcom = nullptr;
         m_connection.reset();
         return;
@@ -53,6 +64,9 @@ UsbBulkLibSession::~UsbBulkLibSession()
     if (worker != nullptr) {
         worker->finalize();
         delete worker;
+    }
+    if (workerGoneHook != nullptr) {
+        workerGoneHook(*this);
     }
     setActive(false);
     m_vcom = nullptr;
@@ -119,17 +133,26 @@ int32_t UsbBulkLibSession::onReceived(uint32_t, int8_t)
     if (m_vcom == nullptr) {
         return Result::Fail;
     }
+    bool moved = false;
+    const int32_t result = fetchReceived(*m_vcom, *this, moved);
+    if (moved) {
+        wakeWorker(eWakeupFactor::Rx);
+    }
+    return result;
+}
+
+int32_t UsbBulkLibSession::fetchReceived(VCOM::IVCom& connection, Pexa::Communication::AbstractSession& into,
+                                         bool& moved)
+{
+    moved = false;
     uint8_t chunk[ReceiveChunk];
     uint32_t received = 0;
-    int32_t result = m_vcom->receive(chunk, ReceiveChunk, received);
-    if (result < 0 || received == 0) {
-        return result;
+    int32_t result = connection.receive(chunk, ReceiveChunk, received);
+    while (result >= 0 && received > 0) {
+        into.pushRxQueue(chunk, received);
+        moved = true;
+        result = connection.receive(chunk, ReceiveChunk, received);
     }
-    do {
-        pushRxQueue(chunk, received);
-        result = m_vcom->receive(chunk, ReceiveChunk, received);
-    } while (result >= 0 && received > 0);
-    wakeWorker(eWakeupFactor::Rx);
     return result;
 }
 

@@ -43,6 +43,16 @@ public:
     static constexpr uint32_t ReceiveChunk = 256;
     static constexpr int MaxBusyAnswers = 21;
 
+    // Moves everything the connection holds into the session's rx buffer, ReceiveChunk bytes
+    // at a time. Returns the connection's last answer; moved tells whether any bytes came.
+    static int32_t fetchReceived(VCOM::IVCom& connection, Pexa::Communication::AbstractSession& into,
+                                 bool& moved);
+
+    // Run by the destructor once the worker is gone and before the connection closes, the
+    // span in which driver callbacks may still arrive; tests call in there. Unset otherwise.
+    using Hook = void (*)(UsbBulkLibSession& session);
+    static Hook workerGoneHook;
+
 protected:
     int32_t onSendMessage() override;
 

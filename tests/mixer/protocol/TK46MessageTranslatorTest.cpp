@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "mixer/protocol/AllocationFaults.h"
 #include "mixer/protocol/SysExTestUtil.h"
 
 using namespace TK46;
@@ -178,6 +179,39 @@ TEST(TK46MessageTranslator, RefusesWhatHasNoFrameAndAppendsNothing)
         ASSERT_GE(out.size(), 2u);
         for (size_t i = 1; i + 1 < out.size(); ++i) ASSERT_LT(out[i], 0x80) << row.name << " at " << i;
     }
+}
+
+TEST(TK46MessageTranslator, EncodingLeaksNothingWhicheverAllocationFails)
+{
+    // Each allocation of an encode fails in turn, the append into the empty buffer among
+    // them, until one encode gets through.
+    TK46WriteParamsMessage message(2, OwnedBytes(new uint8_t[300]()), 300);
+    TK46MessageTranslator t;
+    int failures = 0;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 50) << "an encode that never gets through";
+        const long before = liveAllocations();
+        bool threw = false;
+        {
+            std::vector<uint8_t> out;
+            failAllocationAfter(n);
+            try {
+                EXPECT_EQ(t.encode(message, out), 0);
+            } catch (std::bad_alloc const&) {
+                threw = true;
+            }
+            failAllocationAfter(0);
+            if (threw) {
+                EXPECT_TRUE(out.empty()) << "allocation " << n;
+            }
+        }
+        EXPECT_EQ(before, liveAllocations()) << "allocation " << n << " failing leaked";
+        if (!threw) {
+            break;
+        }
+        ++failures;
+    }
+    EXPECT_GE(failures, 2) << "the frame and the append both allocate";
 }
 
 TEST(TK46MessageTranslatorDeathTest, MessagesOfAnotherSetAndTheBufferEncodeAreProgrammingErrors)
