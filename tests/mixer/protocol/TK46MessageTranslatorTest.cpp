@@ -183,35 +183,38 @@ TEST(TK46MessageTranslator, RefusesWhatHasNoFrameAndAppendsNothing)
 
 TEST(TK46MessageTranslator, EncodingLeaksNothingWhicheverAllocationFails)
 {
-    // Each allocation of an encode fails in turn, the append into the empty buffer among
-    // them, until one encode gets through.
+    // Each allocation of an encode fails in turn until one encode gets through: the frame's
+    // own allocation fails as a value, the append into the empty buffer by throwing.
     TK46WriteParamsMessage message(2, OwnedBytes(new uint8_t[300]()), 300);
     TK46MessageTranslator t;
-    int failures = 0;
+    int thrown = 0;
     for (long n = 1;; ++n) {
         ASSERT_LT(n, 50) << "an encode that never gets through";
         const long before = liveAllocations();
         bool threw = false;
+        int32_t r = 0;
+        size_t appended = 0;
         {
             std::vector<uint8_t> out;
             failAllocationAfter(n);
             try {
-                EXPECT_EQ(t.encode(message, out), 0);
+                r = t.encode(message, out);
             } catch (std::bad_alloc const&) {
                 threw = true;
             }
             failAllocationAfter(0);
-            if (threw) {
-                EXPECT_TRUE(out.empty()) << "allocation " << n;
-            }
+            appended = out.size();
         }
-        EXPECT_EQ(before, liveAllocations()) << "allocation " << n << " failing leaked";
-        if (!threw) {
+        const long leaked = liveAllocations() - before;
+        ASSERT_EQ(leaked, 0) << "allocation " << n << " failing";
+        if (!threw && r == 0) {
+            EXPECT_GT(appended, 300u);
             break;
         }
-        ++failures;
+        EXPECT_EQ(appended, 0u) << "allocation " << n << " failing";
+        thrown += threw ? 1 : 0;
     }
-    EXPECT_GE(failures, 2) << "the frame and the append both allocate";
+    EXPECT_GE(thrown, 1) << "the append's failure was never reached";
 }
 
 TEST(TK46MessageTranslatorDeathTest, MessagesOfAnotherSetAndTheBufferEncodeAreProgrammingErrors)
