@@ -178,16 +178,17 @@ TEST_F(SceneListTest, RefusalsChangeNothingAndEmitNothing)
 
 TEST_F(SceneListTest, ASceneWhoseUuidIsPresentIsRefused)
 {
-    // Same mixer state, title and comment in the same second give the same uuid.
-    ASSERT_TRUE(save("Same"));
+    // Same mixer state, title and comment in the same second give the same uuid. When the
+    // second ticks over between the two, both go and the pair is tried again.
     int tries = 0;
     MBDFResult r = MBDF_OK;
     do {
-        r = list->addConsoleData(kVirtual, "Same", QString());
-        if (!failed(r)) {
-            list->removeConsoleData(list->listOfConsoleDataRef().last()->uuid());  // the second ticked over
+        while (!list->listOfConsoleDataRef().empty()) {
+            list->removeConsoleData(list->listOfConsoleDataRef().last()->uuid());
         }
-    } while (!failed(r) && ++tries < 5);
+        ASSERT_TRUE(save("Same"));
+        r = list->addConsoleData(kVirtual, "Same", QString());
+    } while (!failed(r) && ++tries < 10);
     EXPECT_EQ(r, MBDF_E_GENERAL);
     EXPECT_EQ(list->listOfConsoleDataRef().size(), 1);
 

@@ -24,6 +24,8 @@ using Events = std::vector<std::string>;
 
 class DiscoveryTest : public ::testing::Test {
 protected:
+    // Devices an earlier test unplugged must not be reported to this one.
+    void SetUp() override { ASSERT_TRUE(waitForNoListedDevices()); }
     void TearDown() override
     {
         discovery.stop();

@@ -6,8 +6,11 @@
 #include "platform/transport/UsbBulkProxy.h"
 #include "usbdriver/UsbSimApi.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace transport_test {
 
@@ -35,6 +38,24 @@ inline uint32_t attachDevice(const char* id, uint16_t vendorId = TK46_USB_VENDOR
 {
     UsbSimDeviceDesc desc{vendorId, productId, 0x0102, "Ruvaka", "TK46", id, model};
     return sim().attach(&desc);
+}
+
+// The proxy keeps the device list the driver last announced, from the driver's own thread; a
+// device unplugged a moment ago may still be listed. True once the list is empty.
+inline bool waitForNoListedDevices(std::chrono::seconds timeout = std::chrono::seconds(30))
+{
+    auto const end = std::chrono::steady_clock::now() + timeout;
+    std::vector<tagUBDEVINFO> devices;
+    for (;;) {
+        USBBULK::UsbBulkProxy::instance().getDeviceList(devices);
+        if (devices.empty()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace transport_test
