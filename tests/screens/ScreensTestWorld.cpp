@@ -65,6 +65,37 @@ void fill(fake::Device* d) {
     p[RQParamID::GAS_OUTPUT] = indexed(0, 10, 7);
     for (int i = 0; i < 6; ++i)
         p[RQParamID::SNDPD1_COLOR + i] = indexed(0, 5, i);
+    // The channel pages' sliders; the filter shapes and the knee are the mixer's choice lists.
+    for (int ch = 0; ch < 2; ++ch) {
+        auto id = [ch](RQParamID::ID mic1, RQParamID::ID mic2) { return ch == 0 ? mic1 : mic2; };
+        for (int sliderID : {id(RQParamID::MIC1_GATE_ATTACK, RQParamID::MIC2_GATE_ATTACK),
+                             id(RQParamID::MIC1_GATE_HOLD, RQParamID::MIC2_GATE_HOLD),
+                             id(RQParamID::MIC1_GATE_DECAY, RQParamID::MIC2_GATE_DECAY),
+                             id(RQParamID::MIC1_COMP_THRESHOLD, RQParamID::MIC2_COMP_THRESHOLD),
+                             id(RQParamID::MIC1_COMP_RATIO, RQParamID::MIC2_COMP_RATIO),
+                             id(RQParamID::MIC1_COMP_ATTACK, RQParamID::MIC2_COMP_ATTACK),
+                             id(RQParamID::MIC1_COMP_RELEASE, RQParamID::MIC2_COMP_RELEASE),
+                             id(RQParamID::MIC1_COMP_OUTGAIN, RQParamID::MIC2_COMP_OUTGAIN),
+                             id(RQParamID::MIC1_EQ_L_Q, RQParamID::MIC2_EQ_L_Q),
+                             id(RQParamID::MIC1_EQ_L_FREQ, RQParamID::MIC2_EQ_L_FREQ),
+                             id(RQParamID::MIC1_EQ_L_GAIN, RQParamID::MIC2_EQ_L_GAIN),
+                             id(RQParamID::MIC1_EQ_ML_Q, RQParamID::MIC2_EQ_ML_Q),
+                             id(RQParamID::MIC1_EQ_ML_FREQ, RQParamID::MIC2_EQ_ML_FREQ),
+                             id(RQParamID::MIC1_EQ_ML_GAIN, RQParamID::MIC2_EQ_ML_GAIN),
+                             id(RQParamID::MIC1_EQ_H_Q, RQParamID::MIC2_EQ_H_Q),
+                             id(RQParamID::MIC1_EQ_H_FREQ, RQParamID::MIC2_EQ_H_FREQ),
+                             id(RQParamID::MIC1_EQ_H_GAIN, RQParamID::MIC2_EQ_H_GAIN),
+                             id(RQParamID::MIC1_HPF_FREQ, RQParamID::MIC2_HPF_FREQ)})
+            p[sliderID] = indexed(0, 100, 50);
+        p[id(RQParamID::MIC1_EQ_L_FILTER, RQParamID::MIC2_EQ_L_FILTER)] = indexed(0, 1, 1);
+        p[id(RQParamID::MIC1_EQ_H_FILTER, RQParamID::MIC2_EQ_H_FILTER)] = indexed(0, 2, 1);
+        p[id(RQParamID::MIC1_COMP_KNEE, RQParamID::MIC2_COMP_KNEE)] = indexed(0, 2, 1);
+        p[id(RQParamID::MIC1_COMP_MAKEUP_ONF, RQParamID::MIC2_COMP_MAKEUP_ONF)] = indexed(0, 1, 0);
+        fake::Parameter effect;
+        effect.isString = true;
+        effect.text = QStringLiteral("Reverb");
+        p[id(RQParamID::MIC1_ECHO_EFF_TYPE, RQParamID::MIC2_ECHO_EFF_TYPE)] = effect;
+    }
     for (int id : {RQParamID::STEREO1_INPUT_SELECT, RQParamID::STEREO2_INPUT_SELECT,
                    RQParamID::STEREO3_INPUT_SELECT}) {
         fake::Parameter name;
@@ -106,6 +137,11 @@ void ScreensTestWorld::setOnline(bool online) {
 void ScreensTestWorld::setIndex(const QString& deviceID, int paramID, int index) {
     if (fake::Device* d = fake::Backend::instance().device(deviceID))
         d->setIndex(paramID, index);
+}
+
+void ScreensTestWorld::setText(const QString& deviceID, int paramID, const QString& text) {
+    if (fake::Device* d = fake::Backend::instance().device(deviceID))
+        d->setText(paramID, text);
 }
 
 int ScreensTestWorld::index(const QString& deviceID, int paramID) const {

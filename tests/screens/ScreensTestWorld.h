@@ -18,6 +18,8 @@ public:
     // Connects (or disconnects) a mixer as the discovery would.
     Q_INVOKABLE void setOnline(bool online);
     Q_INVOKABLE void setIndex(const QString& deviceID, int paramID, int index);
+    // For a parameter the fake holds as text (the effect type, the stereo sources).
+    Q_INVOKABLE void setText(const QString& deviceID, int paramID, const QString& text);
     Q_INVOKABLE int index(const QString& deviceID, int paramID) const;
     Q_INVOKABLE void setMeter(const QString& deviceID, int meterID, int raw);
     Q_INVOKABLE void clearSettings();

@@ -4,6 +4,7 @@ import Common
 import ruvaka.rqframework
 import TKController
 import TKController.Shell
+import TKController.DetailMode.DetailView
 
 // The whole signal flow at a glance: both microphone channels with their effect sends, the
 // stereo inputs, the streaming output and the monitor mix.
@@ -15,6 +16,10 @@ Rectangle {
     readonly property alias fx1: fx1
     readonly property alias fx2: fx2
     readonly property alias rightColumn: rightColumn
+    readonly property alias channelPopup: channelPopup
+    readonly property alias duckerPopup: duckerPopup
+    readonly property alias maximizerPopup: maximizerPopup
+    readonly property alias monitorMixPopup: monitorMixPopup
 
     color: "#292d30"
 
@@ -51,6 +56,9 @@ Rectangle {
                 id: ch1
                 objectName: "ch1Tile"
                 channel: 1
+                onGateOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.GATE)
+                onCompOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.COMP)
+                onEqOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.EQ)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
@@ -72,6 +80,9 @@ Rectangle {
                 id: ch2
                 objectName: "ch2Tile"
                 channel: 2
+                onGateOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.GATE)
+                onCompOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.COMP)
+                onEqOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.EQ)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
@@ -137,5 +148,32 @@ Rectangle {
             }
             Item { Layout.preferredHeight: 21 }
         }
+    }
+
+    // Each detail view's document is compiled the first time its popup opens.
+    DetailPopup {
+        id: channelPopup
+        objectName: "channelPopup"
+        source: "qrc:/TKController/DetailMode/DetailView/ChannelDetailView.qml"
+    }
+    DetailPopup {
+        id: duckerPopup
+        objectName: "duckerPopup"
+        source: "qrc:/TKController/DetailMode/DetailView/DuckerDetailView.qml"
+        hasContentType: false
+    }
+    DetailPopup {
+        id: maximizerPopup
+        objectName: "maximizerPopup"
+        source: "qrc:/TKController/DetailMode/DetailView/StreamingDetailView.qml"
+        hasChannel: false
+        hasContentType: false
+    }
+    DetailPopup {
+        id: monitorMixPopup
+        objectName: "monitorMixPopup"
+        source: "qrc:/TKController/DetailMode/DetailView/MonitorMixDetailView.qml"
+        hasChannel: false
+        hasContentType: false
     }
 }

@@ -6,6 +6,7 @@ import TKController.Icon
 Button {
     id: root
 
+    objectName: "openButton"
     padding: 10
     focusPolicy: Qt.NoFocus
     background: Item {}
