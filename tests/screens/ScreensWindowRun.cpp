@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
     }
     const QImage launch = grab(window);
     launch.save(outDir + QStringLiteral("/launch_screen.png"));
-    expect(finished.count() > 0 || finished.wait(10000), QStringLiteral("launch sequence finished"));
+    // A sanitizer build on a busy machine needs far longer than the usual second or two.
+    expect(finished.count() > 0 || finished.wait(60000), QStringLiteral("launch sequence finished"));
     settle(700);  // the launch screen's fade-out and the first meter ticks
     const QImage detail = grab(window);
     detail.save(outDir + QStringLiteral("/detail_view.png"));
