@@ -4,14 +4,19 @@ import Common
 import TKController
 
 // Lists the presets of the kinds in `categoryMask` and recalls the one clicked. It never
-// shows a chosen entry. Until the preset list exists, `presets` is an empty stand-in.
+// shows a chosen entry.
 TKDropdownList {
     id: root
 
     property int categoryMask: 0
-    property var presets: []
-    // The object that recalls presets: recall(deviceID, id, callback(error, result)).
-    property QtObject presetList: null
+    readonly property alias presets: presetModel.model
+    // The object that lists and recalls presets: recall(deviceID, id, callback(error, result)).
+    property alias presetList: presetModel.presetList
+
+    PresetListModel {
+        id: presetModel
+        categoryMask: root.categoryMask
+    }
 
     model: presets
     textRole: "displayName"
@@ -19,7 +24,7 @@ TKDropdownList {
     currentIndex: -1
 
     onActivated: (index) => {
-        var entry = root.presets[index]
+        var entry = index >= 0 && index < root.presets.count ? root.presets.get(index) : null
         root.currentIndex = -1
         recall(entry ? entry.id : undefined)
     }
@@ -46,11 +51,11 @@ TKDropdownList {
     delegate: ItemDelegate {
         id: row
         required property int index
-        required property var modelData
+        required property string displayName
         width: ListView.view ? ListView.view.width : root.width
         height: root.height * 1.5
         contentItem: Text {
-            text: row.modelData.displayName || ""
+            text: row.displayName
             font: root.font
             color: root.defaultStyle.text.color
             horizontalAlignment: Text.AlignLeft

@@ -2,9 +2,10 @@
 
 #include "app/FirebaseAnalyticsService.h"
 #include "app/standin/StandInApis.h"
-#include "app/standin/StandInEnums.h"
+#include "data/models/PresetList.h"
 #include "app/standin/StandInModels.h"
 #include "data/models/ConsoleFileList.h"
+#include "data/models/PresetData.h"
 #include "data/models/SceneList.h"
 #include "audio/AudioKit.h"
 #include "audio/SoundDataList.h"

@@ -8,6 +8,8 @@
 #include "app/standin/StandInModels.h"
 #include "data/models/ConsoleData.h"
 #include "data/models/ConsoleFileList.h"
+#include "data/models/PresetData.h"
+#include "data/models/PresetList.h"
 #include "data/models/SceneList.h"
 #include "audio/SoundDataList.h"
 #include "framework/RQDeviceList.h"

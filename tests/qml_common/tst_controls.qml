@@ -321,9 +321,16 @@ TestCase {
     Component {
         id: presetComp
         PresetDropdownList {
-            presets: [{ id: "a", displayName: "Warm" }, { id: "b", displayName: "Bright" }]
             presetList: QtObject {
+                signal presetsChanged(int operation, var args)
                 property var recalled: []
+                function getPresetIDs(mask) { return mask === 0x8000 ? ["b", "a"] : [] }
+                function getPresets(ids) {
+                    return ids.map(function (id) {
+                        return { name: id === "a" ? "1:Warm" : "2:Bright", category: "FX1 Preset",
+                                 rating: 0, isFactory: true }
+                    })
+                }
                 function recall(deviceID, id, callback) {
                     recalled.push(id)
                     callback(null, true)
@@ -333,7 +340,8 @@ TestCase {
     }
 
     function test_preset_dropdown_never_shows_a_choice() {
-        var box = createTemporaryObject(presetComp, tc)
+        var box = createTemporaryObject(presetComp, tc, { categoryMask: 0x8000 })
+        compare(box.count, 2)
         compare(box.displayText, "Preset")
         compare(box.currentIndex, -1)
         box.activated(1)
