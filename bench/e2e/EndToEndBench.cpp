@@ -4,7 +4,8 @@
 // screens' signal on the GUI thread, which sleeps in its event loop meanwhile; plug-in until
 // the database equals the simulator's image; and the cost of one poll of all 53 meters.
 // The latency benchmarks report the median and the 99th percentile as counters (p50_us,
-// p99_us); the edit road also reports what setCurrent itself costs the GUI thread.
+// p99_us); the edit road also reports what setCurrent costs the GUI thread, in wall time and in
+// the thread's own CPU time (setCurrent_cpu_), which leaves out time spent descheduled.
 
 #include "e2e/MixerLine.h"
 
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +32,15 @@ namespace {
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+// CPU time of the calling thread: what a call itself costs, without the time the thread
+// spent descheduled meanwhile.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 std::vector<uint8_t> simComm(TK46Sim::SimTK46& mixer)
@@ -104,6 +115,7 @@ void BM_EditToFrameAtSimulator(benchmark::State& state)
     auto const spacing = std::chrono::microseconds(state.range(0));
     std::vector<double> road;
     std::vector<double> call;
+    std::vector<double> callCpu;
     int value = -30;
     auto next = Clock::now();
     for (auto _ : state) {
@@ -115,7 +127,9 @@ void BM_EditToFrameAtSimulator(benchmark::State& state)
         }
         value = value == -30 ? -31 : -30;
         auto const start = Clock::now();
+        double const cpuStart = threadCpuSeconds();
         pan->setCurrent(value, RQParameterAccessorEnums::Value, 0, true);
+        double const cpuCalled = threadCpuSeconds();
         auto const called = Clock::now();
         uint32_t seen = 0;
         while (!(c.line.mixer.param(3, 0, seen) && static_cast<int32_t>(seen) == value)) {
@@ -124,9 +138,11 @@ void BM_EditToFrameAtSimulator(benchmark::State& state)
         state.SetIterationTime(seconds(done - start));
         road.push_back(seconds(done - start));
         call.push_back(seconds(called - start));
+        callCpu.push_back(cpuCalled - cpuStart);
     }
     reportPercentiles(state, road, "");
     reportPercentiles(state, call, "setCurrent_");
+    reportPercentiles(state, callCpu, "setCurrent_cpu_");
     state.counters["accessors"] = static_cast<double>(all.items.size());
 }
 BENCHMARK(BM_EditToFrameAtSimulator)

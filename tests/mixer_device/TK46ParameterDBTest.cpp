@@ -207,6 +207,36 @@ TEST_F(ParameterDBTest, ALinkedChannelIsReportedAsASideEffect)
               (std::vector<Report>{{kLevel0, "u:50", &me, 0}, {kLevel1, "u:50", nullptr, 2}}));
 }
 
+TEST_F(ParameterDBTest, ItemObserversHearTheirOwnItemOnlyAndBeforeTheOthers)
+{
+    ASSERT_TRUE(db.setValue(kPair0, RVariant(1u), true, nullptr).written);
+    settle();
+    std::vector<std::string> order;
+    DBRecorder level;
+    DBRecorder pan;
+    level.action = [&](ParameterKey const&) { order.push_back("level"); };
+    recorder.action = [&](ParameterKey const&) { order.push_back("all"); };
+    db.addItemObserver(kLevel0.item, &level);
+    db.addItemObserver(kPan0.item, &pan);
+
+    // The linked channel belongs to the same item, so its side effect reaches the item too.
+    db.setValue(kLevel0, RVariant(60u), true, &mine);
+    EXPECT_EQ(level.take(), (std::vector<Report>{{kLevel0, "u:60", &me, 0}, {kLevel1, "u:60", nullptr, 2}}));
+    EXPECT_TRUE(pan.take().empty());
+    EXPECT_EQ(recorder.take().size(), 2u);
+    EXPECT_EQ(order, (std::vector<std::string>{"level", "all", "level", "all"}));
+
+    // One that leaves inside its own notification is not called again.
+    pan.action = [&](ParameterKey const&) { db.removeItemObserver(kPan0.item, &pan); };
+    db.setValue(kPan0, RVariant(5), true, &mine);
+    db.setValue(kPan0, RVariant(6), true, &mine);
+    EXPECT_EQ(pan.take(), (std::vector<Report>{{kPan0, "s:5", &me, 0}}));
+    db.removeItemObserver(kLevel0.item, &level);
+    recorder.action = nullptr;
+    db.setValue(kLevel0, RVariant(61u), true, &mine);
+    EXPECT_TRUE(level.take().empty());
+}
+
 TEST_F(ParameterDBTest, ObserversMayWriteAndAddOrRemoveObserversInsideANotification)
 {
     settle();

@@ -36,6 +36,10 @@ public:
     virtual void notifyDirtyParameters(void* source) = 0;
     virtual void addObserver(IParameterDBObserver* observer) = 0;
     virtual void removeObserver(IParameterDBObserver* observer) = 0;
+    // An observer of one item is told only of that item's changes, before the observers of
+    // every change; a change costs only the observers of its own item.
+    virtual void addItemObserver(uint16_t item, IParameterDBObserver* observer) = 0;
+    virtual void removeItemObserver(uint16_t item, IParameterDBObserver* observer) = 0;
 };
 
 } // namespace Pexa

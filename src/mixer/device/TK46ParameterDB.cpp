@@ -260,7 +260,7 @@ Pexa::IParameterDB::SetResult TK46ParameterDB::setValue(Pexa::ParameterKey const
         // The key first, with the caller's source; then what the write set off besides.
         if (m_api->GetDirtyFlg(kDirtyTask, key.channel, sup_mixer_smdItemTbl[key.item]) != 0) {
             RVariant const stored = readElement(key);
-            m_observers.each(&Pexa::IParameterDBObserver::onParameterChanged, key, stored, source);
+            tell(key, stored, source);
         }
         ChangeSource sideEffect{nullptr, ChangeSource::SideEffect};
         notifyDirtyParameters(&sideEffect);
@@ -287,7 +287,7 @@ void TK46ParameterDB::notifyDirtyParameters(void* source)
     Pexa::ParameterKey key{0, 0};
     while (m_api->TakeNextDirty(kDirtyTask, &cursor, &key.item, &key.channel) != 0) {
         RVariant const value = readElement(key);
-        m_observers.each(&Pexa::IParameterDBObserver::onParameterChanged, key, value, source);
+        tell(key, value, source);
     }
 }
 
@@ -322,6 +322,37 @@ bool TK46ParameterDB::recallChunkData(std::vector<uint8_t> const& data, char con
     }
     m_chunkObservers.each(&ITK46ParameterDBObserver::onChunkDataLoaded, chunkName, data, source);
     return true;
+}
+
+void TK46ParameterDB::tell(Pexa::ParameterKey const& key, RVariant const& value, void* source)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_itemObserversLock);
+        if (key.item < m_itemObservers.size() && m_itemObservers[key.item]) {
+            m_itemObservers[key.item]->each(&Pexa::IParameterDBObserver::onParameterChanged, key, value, source);
+        }
+    }
+    m_observers.each(&Pexa::IParameterDBObserver::onParameterChanged, key, value, source);
+}
+
+void TK46ParameterDB::addItemObserver(uint16_t item, Pexa::IParameterDBObserver* observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_itemObserversLock);
+    if (item >= m_itemObservers.size()) {
+        m_itemObservers.resize(static_cast<std::size_t>(item) + 1);
+    }
+    if (!m_itemObservers[item]) {
+        m_itemObservers[item] = std::make_unique<ItemObservers>();
+    }
+    m_itemObservers[item]->add(observer);
+}
+
+void TK46ParameterDB::removeItemObserver(uint16_t item, Pexa::IParameterDBObserver* observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_itemObserversLock);
+    R_ASSERT(item < m_itemObservers.size() && m_itemObservers[item],
+             "TK46ParameterDB::removeItemObserver: the observer was added for this item");
+    m_itemObservers[item]->remove(observer);
 }
 
 void TK46ParameterDB::addObserver(Pexa::IParameterDBObserver* observer) { m_observers.add(observer); }

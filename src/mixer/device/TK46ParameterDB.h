@@ -52,6 +52,8 @@ public:
     void notifyDirtyParameters(void* source) override;
     void addObserver(Pexa::IParameterDBObserver* observer) override;
     void removeObserver(Pexa::IParameterDBObserver* observer) override;
+    void addItemObserver(uint16_t item, Pexa::IParameterDBObserver* observer) override;
+    void removeItemObserver(uint16_t item, Pexa::IParameterDBObserver* observer) override;
 
     // The named chunk of the image in chunk-file form; empty for an unknown name or a failure.
     std::vector<uint8_t> getChunkData(char const* chunkName);
@@ -72,10 +74,16 @@ private:
     RVariant readElement(Pexa::ParameterKey const& key) const;
     SetResult writeElement(Pexa::ParameterKey const& key, RVariant const& value);
     RVariant descriptorValue(Pexa::ParameterKey const& key, uint32_t mode) const;
+    // Tells the key's item observers, then every other observer.
+    void tell(Pexa::ParameterKey const& key, RVariant const& value, void* source);
 
     std::unique_ptr<uint8_t[]> m_image;
     std::unique_ptr<CsmdApi> m_api;
     ParameterObservers m_observers;
+    // By item number, made on the item's first observer; guarded by m_itemObserversLock.
+    using ItemObservers = Observers<Pexa::IParameterDBObserver, ObserversNoLock>;
+    std::vector<std::unique_ptr<ItemObservers>> m_itemObservers;
+    std::recursive_mutex m_itemObserversLock;
     ChunkObservers m_chunkObservers;
     mutable std::recursive_mutex m_lock;
 };

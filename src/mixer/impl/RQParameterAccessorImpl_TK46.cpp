@@ -112,12 +112,12 @@ RQParameterAccessorImpl_TK46::RQParameterAccessorImpl_TK46(std::shared_ptr<TK46:
     R_ASSERT(static_cast<uint32_t>(paramID) < RQ_PARAM_ATTRS_TK46_COUNT,
              "paramID < RQ_PARAM_ATTRS_TK46.size()");
     R_ASSERT(m_device != nullptr, "m_pDevice != nullptr");
-    db().addObserver(this);
+    db().addItemObserver(m_key.item, this);
 }
 
 RQParameterAccessorImpl_TK46::~RQParameterAccessorImpl_TK46()
 {
-    db().removeObserver(this);
+    db().removeItemObserver(m_key.item, this);
 }
 
 Pexa::IParameterDB& RQParameterAccessorImpl_TK46::db() const

@@ -92,11 +92,15 @@ int32_t CommunicationWorker::wakeupNoLock(eWakeupFactor factor)
 
 void CommunicationWorker::raise(uint32_t bits)
 {
+    // Bits already pending have not been taken by the worker yet: it takes these with them,
+    // so the caller (often the GUI thread) pays neither the lock nor the system call.
+    if (m_wake.fetch_or(bits) != 0) {
+        return;
+    }
     {
-        // Setting the bit under the lock closes the gap between the worker's check and
-        // its wait, so no wake is lost.
+        // Passing through the lock closes the gap between the worker's check and its wait,
+        // so no wake is lost.
         std::lock_guard<std::mutex> guard(m_lock);
-        m_wake.fetch_or(bits);
     }
     m_cv.notify_one();
 }

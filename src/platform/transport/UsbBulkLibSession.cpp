@@ -44,7 +44,7 @@ UsbBulkLibSession::UsbBulkLibSession(UsbBulkLibDeviceInfo const& device,
     }
     worker->setSession(this);
     {
-        std::lock_guard<std::mutex> guard(m_workerLock);
+        std::lock_guard<std::shared_mutex> guard(m_workerLock);
         m_worker = worker.release();
     }
     setActive(true);
@@ -57,7 +57,7 @@ UsbBulkLibSession::~UsbBulkLibSession()
     // Take the worker away first, so that a driver callback still in flight finds none.
     CommunicationWorker* worker = nullptr;
     {
-        std::lock_guard<std::mutex> guard(m_workerLock);
+        std::lock_guard<std::shared_mutex> guard(m_workerLock);
         worker = m_worker;
         m_worker = nullptr;
     }
@@ -76,7 +76,7 @@ UsbBulkLibSession::~UsbBulkLibSession()
 
 int32_t UsbBulkLibSession::wakeWorker(eWakeupFactor factor)
 {
-    std::lock_guard<std::mutex> guard(m_workerLock);
+    std::shared_lock<std::shared_mutex> guard(m_workerLock);
     if (m_worker == nullptr) {
         return Result::Fail;
     }

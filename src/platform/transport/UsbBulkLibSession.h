@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 namespace PexaUsbBulkLib {
 
@@ -61,8 +62,9 @@ private:
 
     std::unique_ptr<VCOM::VComUsbBulkLibSession> m_connection;
     VCOM::IVCom* m_vcom = nullptr;
-    // Guards m_worker: driver threads wake it while the destructor takes it away.
-    std::mutex m_workerLock;
+    // Guards m_worker: driver threads and senders wake it (shared, so that they never wait
+    // for one another) while the destructor takes it away.
+    std::shared_mutex m_workerLock;
     Pexa::Communication::CommunicationWorker* m_worker = nullptr;
 };
 
