@@ -65,28 +65,32 @@ void fill(fake::Device* d) {
     p[RQParamID::GAS_OUTPUT] = indexed(0, 10, 7);
     for (int i = 0; i < 6; ++i)
         p[RQParamID::SNDPD1_COLOR + i] = indexed(0, 5, i);
-    // The channel pages' sliders; the filter shapes and the knee are the mixer's choice lists.
+    // The channel pages' parameters, in their units (index = value), so that the graphs draw
+    // inside their frames; the filter shapes and the knee are the mixer's choice lists.
     for (int ch = 0; ch < 2; ++ch) {
         auto id = [ch](RQParamID::ID mic1, RQParamID::ID mic2) { return ch == 0 ? mic1 : mic2; };
         for (int sliderID : {id(RQParamID::MIC1_GATE_ATTACK, RQParamID::MIC2_GATE_ATTACK),
                              id(RQParamID::MIC1_GATE_HOLD, RQParamID::MIC2_GATE_HOLD),
                              id(RQParamID::MIC1_GATE_DECAY, RQParamID::MIC2_GATE_DECAY),
-                             id(RQParamID::MIC1_COMP_THRESHOLD, RQParamID::MIC2_COMP_THRESHOLD),
-                             id(RQParamID::MIC1_COMP_RATIO, RQParamID::MIC2_COMP_RATIO),
                              id(RQParamID::MIC1_COMP_ATTACK, RQParamID::MIC2_COMP_ATTACK),
-                             id(RQParamID::MIC1_COMP_RELEASE, RQParamID::MIC2_COMP_RELEASE),
-                             id(RQParamID::MIC1_COMP_OUTGAIN, RQParamID::MIC2_COMP_OUTGAIN),
-                             id(RQParamID::MIC1_EQ_L_Q, RQParamID::MIC2_EQ_L_Q),
-                             id(RQParamID::MIC1_EQ_L_FREQ, RQParamID::MIC2_EQ_L_FREQ),
-                             id(RQParamID::MIC1_EQ_L_GAIN, RQParamID::MIC2_EQ_L_GAIN),
-                             id(RQParamID::MIC1_EQ_ML_Q, RQParamID::MIC2_EQ_ML_Q),
-                             id(RQParamID::MIC1_EQ_ML_FREQ, RQParamID::MIC2_EQ_ML_FREQ),
-                             id(RQParamID::MIC1_EQ_ML_GAIN, RQParamID::MIC2_EQ_ML_GAIN),
-                             id(RQParamID::MIC1_EQ_H_Q, RQParamID::MIC2_EQ_H_Q),
-                             id(RQParamID::MIC1_EQ_H_FREQ, RQParamID::MIC2_EQ_H_FREQ),
-                             id(RQParamID::MIC1_EQ_H_GAIN, RQParamID::MIC2_EQ_H_GAIN),
-                             id(RQParamID::MIC1_HPF_FREQ, RQParamID::MIC2_HPF_FREQ)})
-            p[sliderID] = indexed(0, 100, 50);
+                             id(RQParamID::MIC1_COMP_RELEASE, RQParamID::MIC2_COMP_RELEASE)})
+            p[sliderID] = indexed(0, 100, 50, QStringLiteral("ms"));
+        p[id(RQParamID::MIC1_COMP_THRESHOLD, RQParamID::MIC2_COMP_THRESHOLD)] = indexed(-54, 0, -24, QStringLiteral("dB"));
+        p[id(RQParamID::MIC1_COMP_RATIO, RQParamID::MIC2_COMP_RATIO)] = indexed(1, 20, 4);
+        p[id(RQParamID::MIC1_COMP_OUTGAIN, RQParamID::MIC2_COMP_OUTGAIN)] = indexed(0, 18, 6, QStringLiteral("dB"));
+        for (int gainID : {id(RQParamID::MIC1_EQ_L_GAIN, RQParamID::MIC2_EQ_L_GAIN),
+                           id(RQParamID::MIC1_EQ_ML_GAIN, RQParamID::MIC2_EQ_ML_GAIN),
+                           id(RQParamID::MIC1_EQ_MH_GAIN, RQParamID::MIC2_EQ_MH_GAIN),
+                           id(RQParamID::MIC1_EQ_H_GAIN, RQParamID::MIC2_EQ_H_GAIN)})
+            p[gainID] = indexed(-18, 18, 0, QStringLiteral("dB"));
+        for (int qID : {id(RQParamID::MIC1_EQ_L_Q, RQParamID::MIC2_EQ_L_Q), id(RQParamID::MIC1_EQ_ML_Q, RQParamID::MIC2_EQ_ML_Q),
+                        id(RQParamID::MIC1_EQ_MH_Q, RQParamID::MIC2_EQ_MH_Q), id(RQParamID::MIC1_EQ_H_Q, RQParamID::MIC2_EQ_H_Q)})
+            p[qID] = indexed(1, 16, 2);
+        p[id(RQParamID::MIC1_EQ_L_FREQ, RQParamID::MIC2_EQ_L_FREQ)] = indexed(20, 20000, 120, QStringLiteral("Hz"));
+        p[id(RQParamID::MIC1_EQ_ML_FREQ, RQParamID::MIC2_EQ_ML_FREQ)] = indexed(20, 20000, 500, QStringLiteral("Hz"));
+        p[id(RQParamID::MIC1_EQ_MH_FREQ, RQParamID::MIC2_EQ_MH_FREQ)] = indexed(20, 20000, 2500, QStringLiteral("Hz"));
+        p[id(RQParamID::MIC1_EQ_H_FREQ, RQParamID::MIC2_EQ_H_FREQ)] = indexed(20, 20000, 8000, QStringLiteral("Hz"));
+        p[id(RQParamID::MIC1_HPF_FREQ, RQParamID::MIC2_HPF_FREQ)] = indexed(20, 400, 80, QStringLiteral("Hz"));
         p[id(RQParamID::MIC1_EQ_L_FILTER, RQParamID::MIC2_EQ_L_FILTER)] = indexed(0, 1, 1);
         p[id(RQParamID::MIC1_EQ_H_FILTER, RQParamID::MIC2_EQ_H_FILTER)] = indexed(0, 2, 1);
         p[id(RQParamID::MIC1_COMP_KNEE, RQParamID::MIC2_COMP_KNEE)] = indexed(0, 2, 1);

@@ -1,5 +1,6 @@
-// Runs the real main window on a display: grabs the launch screen and the detail view to
-// PNG, and (with --check) tests pixels at the layout's numbers and drives the window.
+// Runs the real main window on a display: grabs the launch screen, the detail view and the
+// channel popup's pages to PNG, and (with --check) tests pixels at the layout's numbers and
+// drives the window.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "ScreensTestWorld.h"
 #include "framework/RQParameterAccessor.h"
@@ -83,6 +86,95 @@ int readBack(RQParamID::ID id) {
     return accessor.current(RQParameterAccessorEnums::Index).toInt();
 }
 
+bool waitFor(const std::function<bool()>& pred, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        settle(10);
+    }
+    return true;
+}
+
+QRectF sceneRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// Opens the CH1 channel popup through its tile's GATE button, goes through the gate,
+// compressor and EQ pages by their tabs, grabs each and checks the layout's numbers, and
+// closes the popup again.
+void checkChannelPopup(QQuickWindow* window, const QString& outDir) {
+    QQuickItem* root = window->contentItem();
+    QQuickItem* gateOpen = find(find(find(root, "ch1Tile"), "gateArea"), "openButton");
+    QQuickItem* popup = find(root, "channelPopup");
+    expect(gateOpen && popup, QStringLiteral("CH1 gate open button and channel popup found"));
+    if (!gateOpen || !popup)
+        return;
+    QTest::mouseClick(window, Qt::LeftButton, {}, at(gateOpen, 0.5, 0.5));
+    const struct {
+        const char* tab;
+        const char* page;
+        const char* png;
+    } pages[] = {{"gateTab", "gatePage", "/channel_gate.png"},
+                 {"compTab", "compPage", "/channel_comp.png"},
+                 {"eqTab", "eqPage", "/channel_eq.png"}};
+    for (const auto& p : pages) {
+        // The popup's content loads in the background.
+        QQuickItem* button = nullptr;
+        waitFor([&] { return (button = find(find(popup, p.tab), "tabButton")) != nullptr; });
+        if (button && !button->property("checked").toBool())
+            QTest::mouseClick(window, Qt::LeftButton, {}, at(button, 0.5, 0.5));
+        QQuickItem* page = nullptr;
+        const bool shown = waitFor([&] {
+            page = find(popup, p.page);
+            return page && page->property("shown").toBool() && page->opacity() >= 1 && popup->opacity() >= 1 &&
+                   popup->scale() >= 1;
+        });
+        expect(shown, QStringLiteral("%1 shown").arg(QLatin1String(p.page)));
+        if (!shown)
+            continue;
+        settle(300);
+        const QImage img = grab(window);
+        img.save(outDir + QLatin1String(p.png));
+        QQuickItem* view = qvariant_cast<QQuickItem*>(page->property("item"));
+        QQuickItem* tabBar = find(popup, "tabBar");
+        QQuickItem* graph = view ? find(view, "graphArea") : nullptr;
+        QQuickItem* heading = view ? find(view, "headingRow") : nullptr;
+        QQuickItem* controls = view ? find(view, "controlsArea") : nullptr;
+        if (!tabBar || !graph || !heading || !controls || !button) {
+            expect(false, QStringLiteral("%1: tab bar, graph, heading, controls and tab button found")
+                              .arg(QLatin1String(p.page)));
+            continue;
+        }
+        const QRectF bar = sceneRect(tabBar);
+        const QRectF pageRect = sceneRect(view);
+        const QRectF g = sceneRect(graph);
+        const QRectF h = sceneRect(heading);
+        expect(qFuzzyCompare(bar.width(), 120) && qFuzzyCompare(button->width(), 77) &&
+                   qFuzzyCompare(button->height(), 77),
+               QStringLiteral("tab bar 120 wide, tab buttons 77 x 77"));
+        // Below the last entry the bar is bare; the page starts right of it.
+        const int barY = int(bar.bottom()) - 15;
+        expectPixel(img, int(bar.left()) + 60, barY, qRgb(0x61, 0x64, 0x6a), "tab bar");
+        expectPixel(img, int(bar.right()) - 2, barY, qRgb(0x61, 0x64, 0x6a), "tab bar's right edge");
+        expectPixel(img, int(bar.right()) + 2, barY, qRgb(0x10, 0x12, 0x16), "page right of the tab bar");
+        expect(h.left() - pageRect.left() == 60 && h.top() - pageRect.top() == 65,
+               QStringLiteral("%1: heading at (60,65)").arg(QLatin1String(p.page)));
+        expect(g.width() == 480 && g.height() == 250 && g.top() == h.bottom() + 20 &&
+                   qAbs(g.center().x() - pageRect.center().x()) <= 0.5,
+               QStringLiteral("%1: graph 480 x 250, centred, 20 below the heading (%2,%3 %4x%5)")
+                   .arg(QLatin1String(p.page)).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+        expect(sceneRect(controls).top() - pageRect.top() == 430,
+               QStringLiteral("%1: controls from 430").arg(QLatin1String(p.page)));
+        if (std::strcmp(p.page, "compPage") == 0)
+            expectPixel(img, int(g.left()), int(g.center().y()), qRgb(0x44, 0x44, 0x44), "compressor graph's border");
+    }
+    QMetaObject::invokeMethod(popup, "close");
+    waitFor([popup] { return !popup->isVisible(); });
+    settle(100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +211,7 @@ int main(int argc, char** argv) {
     settle(700);  // the launch screen's fade-out and the first meter ticks
     const QImage detail = grab(window);
     detail.save(outDir + QStringLiteral("/detail_view.png"));
+    checkChannelPopup(window, outDir);
     if (!check) {
         delete enginePtr;
         // A later start whose stored agreement was withdrawn shows the agreement screen.

@@ -386,18 +386,18 @@ Item {
 
         function test_onlyGainResets_data() {
             return [
-                { tag: "gain", name: "gain", param: RQParamID.MIC1_EQ_L_GAIN, after: 0 },
-                { tag: "Q", name: "q", param: RQParamID.MIC1_EQ_L_Q, after: 70 },
-                { tag: "frequency", name: "frequency", param: RQParamID.MIC1_EQ_L_FREQ, after: 70 },
+                { tag: "gain", name: "gain", param: RQParamID.MIC1_EQ_L_GAIN, set: 12, after: 0 },
+                { tag: "Q", name: "q", param: RQParamID.MIC1_EQ_L_Q, set: 7, after: 7 },
+                { tag: "frequency", name: "frequency", param: RQParamID.MIC1_EQ_L_FREQ, set: 700, after: 700 },
             ]
         }
         function test_onlyGainResets(data) {
             var view = createTemporaryObject(eqComponent, top)
             view.graph.currentBandIndex = 0
             world.setIndex(top.dev, RQParamID.MIC1_EQ_L_FILTER, 1)
-            world.setIndex(top.dev, data.param, 70)
+            world.setIndex(top.dev, data.param, data.set)
             var s = findChildIn(view, data.name).slider
-            tryCompare(s, "value", 70)
+            tryCompare(s, "value", data.set)
             mouseClick(s, s.handle.x + s.handle.width / 2, s.handle.y + s.handle.height / 2,
                        Qt.LeftButton, Qt.ControlModifier)
             compare(world.index(top.dev, data.param), data.after)

@@ -257,6 +257,113 @@ int phaseSimulator() {
     return 0;
 }
 
+// The channel popup over the simulated TK46: the CH1 EQ popup opened through the window, a
+// band dragged on its graph reaching the simulator, a front-panel threshold change moving the
+// compressor graphs in the popup and in the tile, and the window closed with the popup open.
+int phaseChannelPopup() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const char* id = "tk46-screens-2";
+    const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
+        return fail("overwrite question");
+    QTest::qWait(200);
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
+        return fail("overwrite question answered");
+
+    QQuickItem* root = run.window->contentItem();
+    QQuickItem* eqOpen = find(find(find(root, QStringLiteral("ch1Tile")), QStringLiteral("eqArea")),
+                              QStringLiteral("openButton"));
+    if (!eqOpen)
+        return fail("CH1 EQ open button");
+    QTest::mouseClick(run.window, Qt::LeftButton, {}, at(eqOpen, 0.5, 0.5));
+    QQuickItem* popup = find(root, QStringLiteral("channelPopup"));
+    QQuickItem* eqPage = nullptr;
+    if (!waitUntil([&] {
+            eqPage = find(popup, QStringLiteral("eqPage"));
+            return eqPage && eqPage->isVisible() && eqPage->opacity() >= 1 && popup->opacity() >= 1 &&
+                   popup->scale() >= 1;
+        }, 30000))
+        return fail("EQ page shown in the popup");
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    auto save = [&](const char* name) {
+        if (!pngDir.isEmpty())
+            run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QLatin1Char('/') + QLatin1String(name));
+    };
+    QTest::qWait(300);  // meters move
+    save("program_channel_eq.png");
+
+    // Drag band 2 up and to the right.
+    auto simParam = [&](RQParamID::ID pid) {
+        const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[pid];
+        uint32_t v = 0;
+        mixer.param(uint16_t(attr.item), uint16_t(attr.channel), v);
+        return v;
+    };
+    QQuickItem* band2 = find(eqPage, QStringLiteral("handle2"));
+    if (!band2)
+        return fail("EQ handle 2");
+    const uint32_t freqBefore = simParam(RQParamID::MIC1_EQ_ML_FREQ);
+    const uint32_t gainBefore = simParam(RQParamID::MIC1_EQ_ML_GAIN);
+    const QPoint from = at(band2, 0.5, 0.5);
+    QTest::mousePress(run.window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(run.window, from + QPoint(10 * i, -6 * i), 10);
+    QTest::mouseRelease(run.window, Qt::LeftButton, {}, from + QPoint(80, -48));
+    if (!waitUntil([&] {
+            return simParam(RQParamID::MIC1_EQ_ML_FREQ) != freqBefore &&
+                   simParam(RQParamID::MIC1_EQ_ML_GAIN) != gainBefore;
+        }))
+        return fail("band 2's frequency and gain reach the simulator");
+    if (int(simParam(RQParamID::MIC1_EQ_ML_FREQ)) != readBack(QString::fromLatin1(id), RQParamID::MIC1_EQ_ML_FREQ))
+        return fail("simulator and screen agree on band 2");
+
+    // The other pages, for a person to look at.
+    const std::pair<const char*, const char*> pages[] = {{"gateTab", "program_channel_gate.png"},
+                                                         {"compTab", "program_channel_comp.png"}};
+    for (const auto& [tab, png] : pages) {
+        QQuickItem* button = find(find(popup, QLatin1String(tab)), QStringLiteral("tabButton"));
+        if (!button)
+            return fail(tab);
+        QTest::mouseClick(run.window, Qt::LeftButton, {}, at(button, 0.5, 0.5));
+        QTest::qWait(600);
+        save(png);
+    }
+
+    // A front-panel threshold change moves the "T" handle in the popup and in the tile.
+    QQuickItem* popupT = find(find(popup, QStringLiteral("compPage")), QStringLiteral("handleT"));
+    QQuickItem* tileT = find(find(root, QStringLiteral("ch1Tile")), QStringLiteral("handleT"));
+    if (!popupT || !tileT)
+        return fail("threshold handles");
+    const qreal popupX = popupT->x();
+    const qreal tileX = tileT->x();
+    const RQParamAttr& threshold = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_COMP_THRESHOLD];
+    const uint32_t thresholdNow = simParam(RQParamID::MIC1_COMP_THRESHOLD);
+    const uint32_t thresholdNew = thresholdNow > 20 ? thresholdNow - 20 : thresholdNow + 20;
+    if (!mixer.setParam(uint16_t(threshold.item), uint16_t(threshold.channel), thresholdNew))
+        return fail("front-panel threshold");
+    if (!waitUntil([&] { return popupT->x() != popupX && tileT->x() != tileX; }))
+        return fail("threshold handles follow the front panel");
+    if ((popupT->x() < popupX) != (tileT->x() < tileX))
+        return fail("both handles move the same way");
+
+    // Closing with the popup open asks, then exits cleanly.
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question with the popup open");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -282,6 +389,12 @@ TEST_F(ScreensEndToEnd, AChangeThroughTheWindowReachesTheSimulatedMixer) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("simulator")}).code, 0);
 }
 
+// The channel popup's graphs driven through the window and from the mixer's front panel.
+TEST_F(ScreensEndToEnd, ChannelPopupGraphsMeetTheSimulatedMixer) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("channelPopup")}).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -292,6 +405,8 @@ int main(int argc, char** argv) {
             return phaseCheck(std::atoi(argv[3]));
         if (phase == "simulator")
             return phaseSimulator();
+        if (phase == "channelPopup")
+            return phaseChannelPopup();
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -218,7 +218,8 @@ Rectangle {
                 anchors.top: compRow.bottom
                 anchors.topMargin: 6
                 anchors.bottom: parent.bottom
-                anchors.bottomMargin: 10
+                // The grid writes its input-level labels below the plot: keep them inside the area.
+                anchors.bottomMargin: 10 + 18
                 width: parent.width - 88
                 ChannelCompGraph {
                     objectName: "compGraph"
