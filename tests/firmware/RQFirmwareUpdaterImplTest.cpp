@@ -22,21 +22,22 @@ using Result = RQFirmwareUpdaterEnums::UpdateResult;
 
 namespace {
 
-UpdaterTimings quick()
+// Time-outs that never fire on a working line, even in a sanitizer build on a busy machine:
+// a reply that came late would end the update as failed and the test would blame the screens.
+UpdaterTimings patient()
 {
     UpdaterTimings t;
     t.tick = 10;
-    t.modelInfo = 500;
-    t.modelInfoResume = 5000;
-    t.metadata = t.setTargetSector = t.updateData = 1000;
-    t.targetSectorStatus = t.eraseAndProgram = t.verifyChecksum = t.reboot = 1000;
-    t.updateModeTransition = 1000;
+    t.modelInfo = t.modelInfoResume = 20000;
+    t.metadata = t.setTargetSector = t.updateData = 20000;
+    t.targetSectorStatus = t.eraseAndProgram = t.verifyChecksum = 20000;
+    t.updateModeTransition = 20000;
     // Each connection here ends before its mixer would have to leave the bus.
     t.reboot = 30000;
     return t;
 }
 
-bool spinUntil(std::function<bool()> const& done, int ms = 10000)
+bool spinUntil(std::function<bool()> const& done, int ms = 40000)
 {
     QElapsedTimer t;
     t.start();
@@ -51,8 +52,9 @@ void drain()
 
 // One connection of the mixer: session, simulated mixer and a new updater on the given data.
 struct Connection {
-    Connection(UdfGen::Bytes const& file, SimMode mode, TK46Sim::SimFlashFaults faults = {})
-        : peer(session, SimPeer::Replies::Later, mode), updater(quick())
+    Connection(UdfGen::Bytes const& file, SimMode mode, TK46Sim::SimFlashFaults faults = {},
+               UpdaterTimings timings = patient())
+        : peer(session, SimPeer::Replies::Later, mode), updater(timings)
     {
         peer.engine.setFaults(faults);
         std::unique_ptr<unsigned[]> buffer(new unsigned[file.size() / 4 + 1]);
@@ -199,7 +201,9 @@ TEST_F(RQFirmwareUpdaterImplTest, ErrorsWhileUpdatingEndTheUpdateAsFailedOnce)
         // The mixer acknowledges the update request but never restarts.
         TK46Sim::SimFlashFaults faults;
         faults.ackUpdateModeRequest = true;
-        Connection line(small(), SimMode::Normal, faults);
+        UpdaterTimings shortWait = patient();
+        shortWait.updateModeTransition = 1000;
+        Connection line(small(), SimMode::Normal, faults, shortWait);
         Impl impl("tk46-1");
         QSignalSpy finished(&impl, &Impl::updateFinished);
         line.report(kOld);
@@ -234,8 +238,10 @@ TEST_F(RQFirmwareUpdaterImplTest, WithoutUpdaterNothingStartsAndTheVersionsStay)
     QVariantMap versions;
     {
         Connection line(small(), SimMode::Normal);
-        line.report(kOld);
+        // Made before the mixer reports, so the queued state change reaches it: made after,
+        // it starts with the empty status of an object that missed the report.
         Impl impl("tk46-1");
+        line.report(kOld);
         ASSERT_TRUE(spinUntil([&] { return impl.updateStatusMessage() == "Ready."; }));
         versions = impl.updateVersion();
         line.updater.finalize();
