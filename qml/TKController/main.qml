@@ -135,8 +135,9 @@ Window {
     function start() {
         var plan = ShellLogic.startup(settings, { os: Qt.platform.os, localeName: window.localeName,
                                                   privacyPolicy: window.privacyPolicyId, eula: window.eulaId })
+        // Through the stored setting, so that the selector's binding to it stays in place.
         if (plan.language !== "")
-            languageSelector.currentLanguage = plan.language
+            settings.language = plan.language
         placeAndShow()
         RQScreen.window = window
         afterFirstFrame(plan.sequence === "agreement" ? runAgreementSequence : runBasicSequence)

@@ -115,4 +115,68 @@
         <translation>設定値はTKに残ります。</translation>
     </message>
 </context>
+<context>
+    <name>MainMenuList</name>
+    <message>
+        <source>Console Files</source>
+        <translation>コンソールファイル</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>開発者</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>ファームウェアアップデート</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>ライセンス</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>プライバシー</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Sound Pad Files</source>
+        <translation>サウンドパッドファイル</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>ユーザーガイド</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMenuList</name>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>オプション</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+</context>
+<context>
+    <name>SoundCheckButton</name>
+    <message>
+        <source>Sound Check</source>
+        <translation>サウンドチェック</translation>
+    </message>
+</context>
+<context>
+    <name>StereoPair</name>
+    <message>
+        <source>Do you want to turn on STEREO PAIR?</source>
+        <translation>STEREO PAIRをオンにしますか？</translation>
+    </message>
+</context>
 </TS>

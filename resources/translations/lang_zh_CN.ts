@@ -115,4 +115,68 @@
         <translation>设置值将保留在TK中。</translation>
     </message>
 </context>
+<context>
+    <name>MainMenuList</name>
+    <message>
+        <source>Console Files</source>
+        <translation>控制台文件</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>开发者</translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>固件更新</translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation>许可</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>隐私</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Sound Pad Files</source>
+        <translation>音效垫文件</translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation>用户指南</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMenuList</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
+    <name>SoundCheckButton</name>
+    <message>
+        <source>Sound Check</source>
+        <translation>声音检查</translation>
+    </message>
+</context>
+<context>
+    <name>StereoPair</name>
+    <message>
+        <source>Do you want to turn on STEREO PAIR?</source>
+        <translation>要打开STEREO PAIR吗？</translation>
+    </message>
+</context>
 </TS>

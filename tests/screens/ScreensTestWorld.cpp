@@ -1,6 +1,7 @@
 #include "ScreensTestWorld.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -100,6 +101,25 @@ void fill(fake::Device* d) {
         effect.text = QStringLiteral("Reverb");
         p[id(RQParamID::MIC1_ECHO_EFF_TYPE, RQParamID::MIC2_ECHO_EFF_TYPE)] = effect;
     }
+    // The settings pages. The foot switch reaches past its four functions, as a newer mixer
+    // might send.
+    p[RQParamID::FOOT_SW_SELECT] = indexed(0, 7, 0);
+    p[RQParamID::MIC1_HEADSET_GAIN] = indexed(0, 2, 1);
+    p[RQParamID::MAINOUT_SELECT] = indexed(0, 4, 0);
+    p[RQParamID::AUXOUT_SELECT] = indexed(0, 1, 0);
+    p[RQParamID::LED_BRIGHTNESS] = indexed(0, 1, 1);
+    p[RQParamID::DIMMER_LEVEL] = indexed(0, 127, 64);
+    p[RQParamID::OUTPUT_DELAY_TIME] = indexed(0, 500, 0, QStringLiteral("ms"));
+    p[RQParamID::OUTPUT_DELAY_FRAME] = indexed(0, 15, 0);
+    for (int id = RQParamID::MIC1_MUTE_SAFE; id <= RQParamID::MUTE_MASTER_ONF; ++id)
+        p[id] = indexed(0, 1, 0);
+    for (int id = RQParamID::MIX_MINUS1_ONF; id <= RQParamID::MIX_MINUS2_STEREO56_ONF; ++id)
+        p[id] = indexed(0, 1, 1);
+    for (int id : {RQParamID::MAINOUT_DIM_SELECT, RQParamID::MONIOUT_DIM_SELECT, RQParamID::AUXOUT_DIM_SELECT,
+                   RQParamID::DIMMER_ONF, RQParamID::MIXOUT_LINK_TO_MONITOR_ONF, RQParamID::OUTPUT_DELAY_ONF})
+        p[id] = indexed(0, 1, 0);
+    for (int i = 0; i < 4; ++i)
+        p[RQParamID::PRESET1_COLOR + i] = indexed(0, 5, i);
     for (int id : {RQParamID::STEREO1_INPUT_SELECT, RQParamID::STEREO2_INPUT_SELECT,
                    RQParamID::STEREO3_INPUT_SELECT}) {
         fake::Parameter name;
@@ -194,9 +214,30 @@ void ScreensTestWorld::prepareApplication() {
                                    {QStringLiteral("zh_CN"), QStringLiteral("Chinese")}});
 }
 
+ScreensTestWorld::~ScreensTestWorld() {
+    if (!m_handlesUrls)
+        return;
+    for (const QString scheme : {QStringLiteral("http"), QStringLiteral("https")})
+        QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void ScreensTestWorld::clearOpenedUrl() {
+    m_lastOpenedUrl.clear();
+    emit lastOpenedUrlChanged();
+}
+
+void ScreensTestWorld::recordUrl(const QUrl& url) {
+    m_lastOpenedUrl = url.toString();
+    emit lastOpenedUrlChanged();
+}
+
 void ScreensTestWorld::installInto(QQmlEngine* engine) {
     engine->addImportPath(QStringLiteral("qrc:/"));
     auto* world = new ScreensTestWorld(engine);
+    // Web addresses are recorded rather than handed to a browser.
+    for (const QString scheme : {QStringLiteral("http"), QStringLiteral("https")})
+        QDesktopServices::setUrlHandler(scheme, world, "recordUrl");
+    world->m_handlesUrls = true;
     world->reset(false);
     engine->rootContext()->setContextProperty(QStringLiteral("world"), world);
 }

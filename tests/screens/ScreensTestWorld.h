@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 
 class QQmlEngine;
@@ -10,8 +11,11 @@ class QQmlEngine;
 // touch. Settings go to a private folder of the test run.
 class ScreensTestWorld : public QObject {
     Q_OBJECT
+    // The last address the program asked the desktop to open; nothing is launched.
+    Q_PROPERTY(QString lastOpenedUrl READ lastOpenedUrl NOTIFY lastOpenedUrlChanged)
 public:
     using QObject::QObject;
+    ~ScreensTestWorld() override;
 
     // Rebuilds the world; `online` puts a connected mixer first in the device list.
     Q_INVOKABLE void reset(bool online = false);
@@ -26,9 +30,22 @@ public:
     Q_INVOKABLE QVariant setting(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
 
+    Q_INVOKABLE void clearOpenedUrl();
+    QString lastOpenedUrl() const { return m_lastOpenedUrl; }
+
     static void installInto(QQmlEngine* engine);
     // Process-wide set-up: framework over the fakes, settings in a private folder.
     static void prepareApplication();
+
+signals:
+    void lastOpenedUrlChanged();
+
+public slots:
+    void recordUrl(const QUrl& url);
+
+private:
+    QString m_lastOpenedUrl;
+    bool m_handlesUrls = false;
 };
 
 // Used with QUICK_TEST_MAIN_WITH_SETUP.

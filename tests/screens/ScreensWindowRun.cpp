@@ -1,11 +1,12 @@
-// Runs the real main window on a display: grabs the launch screen, the detail view and the
-// channel popup's pages to PNG, and (with --check) tests pixels at the layout's numbers and
-// drives the window.
+// Runs the real main window on a display: grabs the launch screen, the detail view, the
+// channel popup's pages and the menu with its pages to PNG, and (with --check) tests pixels at
+// the layout's numbers and drives the window.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "ScreensTestWorld.h"
 #include "framework/RQParameterAccessor.h"
@@ -175,6 +177,140 @@ void checkChannelPopup(QQuickWindow* window, const QString& outDir) {
     settle(100);
 }
 
+void click(QQuickWindow* w, QQuickItem* item, qreal fx = 0.5, qreal fy = 0.5) {
+    if (item)
+        QTest::mouseClick(w, Qt::LeftButton, {}, at(item, fx, fy));
+}
+
+// Runs a statement in the window's QML world, where the screens' singletons live.
+void runQml(QQmlEngine& engine, const QByteArray& statement) {
+    QQmlComponent c(&engine);
+    c.setData("import QtQuick\nimport TKController\nQtObject { Component.onCompleted: { " + statement + " } }",
+              QUrl(QStringLiteral("qrc:/screens-window-run.qml")));
+    std::unique_ptr<QObject> done(c.create());
+    if (!done)
+        std::printf("script failed: %s\n", qPrintable(c.errorString()));
+}
+
+// The first x from `from` on (stepping by `step`) whose pixel is no longer near `colour`.
+int edge(const QImage& img, int from, int step, int y, QRgb colour) {
+    int x = from;
+    // Tight: the dimmed window beside a list can come within a few steps of its colour.
+    while (x >= 0 && x < img.width() && near(img.pixel(x, y), colour, 2))
+        x += step;
+    return x;
+}
+
+int edgeY(const QImage& img, int x, int from, QRgb colour) {
+    int y = from;
+    while (y < img.height() && near(img.pixel(x, y), colour))
+        ++y;
+    return y;
+}
+
+// Opens the menu, goes through its lists and every page, and grabs each; with `check` also
+// tests the layout's numbers. Leaves the menu closed and the developer mode off.
+void menuTour(QQmlEngine& engine, QQuickWindow* window, const QString& outDir, bool check) {
+    QQuickItem* root = window->contentItem();
+    QObject* menu = window->findChild<QObject*>(QStringLiteral("menuView"));
+    QQuickItem* button = find(root, "menuButton");
+    expect(menu && button, QStringLiteral("menu and its button found"));
+    if (!menu || !button)
+        return;
+    auto state = [menu] { return menu->property("state").toString(); };
+    click(window, button);
+    expect(waitFor([&] { return state() == QLatin1String("show"); }), QStringLiteral("the button opens the menu"));
+    settle(200);
+    QQuickItem* mainList = find(root, "mainMenuList");
+    QQuickItem* settingsList = find(root, "settingsMenuList");
+    const QImage mainShot = grab(window);
+    mainShot.save(outDir + QStringLiteral("/menu_main.png"));
+    const QRgb listColour = qRgb(0x1c, 0x1e, 0x20);
+    if (check) {
+        expect(edge(mainShot, 100, 1, 300, listColour) == 250,
+               QStringLiteral("main list 250 wide (edge at %1)").arg(edge(mainShot, 100, 1, 300, listColour)));
+        // The view's background, 60 % black over "#292d30".
+        expectPixel(mainShot, 940, 640, qRgb(16, 18, 19), "dim over the window");
+    }
+
+    click(window, find(mainList, "settings"));
+    settle(400);
+    const QImage expanded = grab(window);
+    expanded.save(outDir + QStringLiteral("/menu_settings_expanded.png"));
+    const QRgb settingsColour = qRgb(0x24, 0x27, 0x2a);
+    if (check) {
+        const int right = edge(expanded, 400, 1, 600, settingsColour);
+        const int left = edge(expanded, 400, -1, 600, settingsColour);
+        expect(left == 249 && right == 550,
+               QStringLiteral("settings list 300 wide beside the main list (%1 to %2)").arg(left + 1).arg(right));
+    }
+
+    const char* pages[] = {"language", "assignable-foot-switch", "mix-minus", "headset-gain",
+                           "output", "stereo-pair", "ch1-prest-led-color", "options"};
+    QObject* detail = window->findChild<QObject*>(QStringLiteral("menuDetail"));
+    auto pageShown = [detail] { return detail && detail->property("currentPage").value<QObject*>() != nullptr; };
+    for (const char* page : pages) {
+        click(window, find(settingsList, page));
+        expect(waitFor(pageShown, 30000), QStringLiteral("page %1 shown").arg(QLatin1String(page)));
+        settle(500);
+        const QImage shot = grab(window);
+        shot.save(outDir + QStringLiteral("/settings_%1.png").arg(QLatin1String(page)));
+        if (check && QLatin1String(page) == QLatin1String("language")) {
+            shot.save(outDir + QStringLiteral("/menu_settings_folded.png"));
+            const QRgb pageColour = qRgb(0x1c, 0x1e, 0x20);
+            const int detailRight = edge(shot, 820, 1, 640, pageColour);
+            expect(detailRight == 868, QStringLiteral("page area 868 wide (edge at %1)").arg(detailRight));
+            const int foldedRight = edge(shot, 100, 1, 600, settingsColour);
+            expect(foldedRight == 300, QStringLiteral("folded settings list 300 wide (edge at %1)").arg(foldedRight));
+            // The second row (the first is checked, so white).
+            const QRgb rowColour = qRgb(0x10, 0x12, 0x16);
+            expectPixel(shot, 700, 150, rowColour, "row on #101216");
+            const int rowTop = edgeY(shot, 700, 136, pageColour);
+            const int rowBottom = edgeY(shot, 700, rowTop, rowColour);
+            expect(rowBottom - rowTop == 45, QStringLiteral("row 45 high (%1 to %2)").arg(rowTop).arg(rowBottom));
+        }
+    }
+
+    click(window, find(settingsList, "settingsBackButton"));
+    settle(400);
+    click(window, find(mainList, "license"));
+    expect(waitFor(pageShown, 30000), QStringLiteral("licence page shown"));
+    settle(500);
+    grab(window).save(outDir + QStringLiteral("/license.png"));
+
+    // Into the developer mode by the tap code on the copyright line.
+    QQuickItem* tapArea = find(mainList, "copyrightTapArea");
+    for (char c : QByteArray("010110100101"))
+        click(window, tapArea, c == '0' ? 0.25 : 0.75, 0.5);
+    QObject* confirm = window->findChild<QObject*>(QStringLiteral("developerConfirmWindow"));
+    const bool asked = waitFor([confirm] { return confirm && confirm->property("opened").toBool(); });
+    expect(asked, QStringLiteral("the tap code asks \"Hello Developer!\""));
+    if (asked) {
+        grab(window).save(outDir + QStringLiteral("/developer_question.png"));
+        QTest::keyClick(window, Qt::Key_Return);
+        waitFor([confirm] { return !confirm->property("visible").toBool(); });
+        QQuickItem* developer = find(mainList, "developer");
+        expect(developer && developer->isVisible(), QStringLiteral("Developer item shown"));
+        click(window, developer);
+        expect(waitFor(pageShown, 30000), QStringLiteral("developer page shown"));
+        settle(500);
+        grab(window).save(outDir + QStringLiteral("/developer.png"));
+        runQml(engine, "TKApplication.developerControls.mixMinus = true");
+        click(window, find(mainList, "settings"));
+        settle(400);
+        click(window, find(settingsList, "mix-minus"));
+        waitFor(pageShown, 30000);
+        settle(500);
+        grab(window).save(outDir + QStringLiteral("/floating_panel.png"));
+        runQml(engine, "TKApplication.developerControls.mixMinus = false; TKApplication.developerMode = false");
+    }
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(1000, 400));
+    expect(waitFor([&] { return state() == QLatin1String("hide"); }), QStringLiteral("a click beside closes the menu"));
+    settle(200);
+}
+
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +348,7 @@ int main(int argc, char** argv) {
     const QImage detail = grab(window);
     detail.save(outDir + QStringLiteral("/detail_view.png"));
     checkChannelPopup(window, outDir);
+    menuTour(engine, window, outDir, check);
     if (!check) {
         delete enginePtr;
         // A later start whose stored agreement was withdrawn shows the agreement screen.
@@ -339,6 +476,41 @@ int main(int argc, char** argv) {
                               "frame at (%5,%6) %7x%8")
                    .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
                    .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    }
+    // The agreement screen's boxes are the shared check box: 26 x 26, a green tick when ticked.
+    world.clearSettings();
+    world.setSetting(QStringLiteral("firstLaunch"), false);
+    world.setSetting(QStringLiteral("eulaAccepted"), false);
+    {
+        QQmlApplicationEngine eulaEngine;
+        ScreensTestWorld::installInto(&eulaEngine);
+        eulaEngine.load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
+        auto* eulaWindow = eulaEngine.rootObjects().isEmpty()
+                               ? nullptr : qobject_cast<QQuickWindow*>(eulaEngine.rootObjects().first());
+        QQuickItem* box = nullptr;
+        const bool shown = eulaWindow && QTest::qWaitForWindowExposed(eulaWindow) &&
+                           waitFor([&] { return (box = find(eulaWindow->contentItem(), "eulaCheckBox")); }, 30000);
+        expect(shown, QStringLiteral("agreement screen shown"));
+        if (shown) {
+            settle(700);
+            click(eulaWindow, box, 0.05, 0.5);
+            settle(300);
+            const QImage eula = grab(eulaWindow);
+            eula.save(outDir + QStringLiteral("/eula_screen_ticked.png"));
+            auto* indicator = qvariant_cast<QQuickItem*>(box->property("indicator"));
+            const QRect r = indicator ? indicator->mapRectToScene(QRectF(0, 0, indicator->width(),
+                                                                          indicator->height())).toRect()
+                                      : QRect();
+            expect(r.width() == 26 && r.height() == 26,
+                   QStringLiteral("indicator 26 x 26 (%1 x %2)").arg(r.width()).arg(r.height()));
+            int green = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (near(eula.pixel(x, y), qRgb(0x40, 0xc0, 0x40), 40))
+                        ++green;
+            expect(green > 20, QStringLiteral("green tick in the ticked box (%1 pixels)").arg(green));
+            expectPixel(eula, r.left() + 3, r.top() + 3, qRgb(0xf4, 0xf4, 0xf4), "box face");
+        }
     }
     std::printf("%d failure(s)\n", failures);
     return failures == 0 ? 0 : 1;

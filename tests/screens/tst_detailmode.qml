@@ -28,6 +28,19 @@ Item {
             tryCompare(TK46ConnectionWatcher, "online", true)
         }
 
+        // The developer panel shows with the developer mode and its switch, and goes with either.
+        function test_developerPanel() {
+            var panel = findChild(view, "detailModeMainViewPanel")
+            verify(panel)
+            verify(!panel.popup.visible)
+            TKApplication.developerMode = true
+            TKApplication.developerControls.detailModeMainView = true
+            tryCompare(panel.popup, "visible", true)
+            TKApplication.developerMode = false
+            tryCompare(panel.popup, "visible", false)
+            TKApplication.developerControls.detailModeMainView = false
+        }
+
         function meter(tile, name) {
             var m = findChild(tile, name)
             verify(m, name)

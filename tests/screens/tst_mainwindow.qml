@@ -192,4 +192,71 @@ TestCase {
         compare(main.navigationBar.modeButtonVisible, true)
         tryCompare(main.soundPadView, "visible", false)
     }
+
+    // Whatever writes the stored language reaches the selector, after either launch path;
+    // the menu's Language page stores its choice for the next start.
+    function test_storedLanguageStaysBound_data() {
+        return [
+            { tag: "first launch in ja_JP", agreement: false },
+            { tag: "agreement path", agreement: true }
+        ]
+    }
+    function test_storedLanguageStaysBound(data) {
+        world.clearSettings()
+        if (data.agreement) {
+            world.setSetting("firstLaunch", false)
+            world.setSetting("eulaAccepted", false)
+        }
+        var w = openWindow({ localeName: "ja_JP" })
+        var spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: 'launchSequenceFinished' }", testCase)
+        spy.target = w
+        if (data.agreement) {
+            tryCompare(w.eulaScreenLoader, "status", Loader.Ready, 60000)
+            w.eulaScreenLoader.item.eulaCheckBox.checked = true
+            w.eulaScreenLoader.item.privacyCheckBox.checked = true
+            w.eulaScreenLoader.item.nextButton.clicked()
+        }
+        spy.wait(60000)
+        compare(w.languageSelector.currentLanguage, "ja_JP")
+
+        w.settings.language = "zh_CN"
+        compare(w.languageSelector.currentLanguage, "zh_CN")
+        tryCompare(w.closeConfirmWindow, "titleText", "确定要退出吗？")
+        compare(TKStyle.current.text.font.family, "Noto Sans CJK sc")
+
+        var main = w.mainViewLoader.item
+        var menu = main.menuNavigation.menuView
+        main.menuNavigation.openMenuView()
+        tryCompare(menu, "state", "show", 10000)
+        menu.mainList.item("settings").clicked()
+        menu.settingsList.item("language").clicked()
+        tryVerify(function () { return menu.detail.currentPage !== null }, 60000)
+        tryCompare(menu.detail, "x", 0)
+        mouseClick(findChild(menu.detail.currentPage, "language.ja_JP"))
+        tryCompare(w.settings, "language", "ja_JP", 10000)
+        compare(w.languageSelector.currentLanguage, "ja_JP")
+
+        wait(250)
+        w.quitConfirmed = true
+        w.destroy()
+        window = null
+        // The settings are written when the window goes, as at the end of a run.
+        tryVerify(function () { return world.setting("language") === "ja_JP" }, 10000)
+        w = openWindow()
+        tryCompare(w, "mainViewReady", true, 60000)
+        compare(w.languageSelector.currentLanguage, "ja_JP")
+        w.settings.language = "en_US"
+        compare(w.languageSelector.currentLanguage, "en_US")
+    }
+
+    function test_agreementBoxesAreTheSharedCheckBox() {
+        world.setSetting("firstLaunch", false)
+        world.setSetting("eulaAccepted", false)
+        var w = openWindow()
+        tryCompare(w.eulaScreenLoader, "status", Loader.Ready, 60000)
+        var box = w.eulaScreenLoader.item.eulaCheckBox
+        compare(box.indicator.width, 26)
+        compare(box.indicator.height, 26)
+        compare(box.contentItem.color, Qt.color("#ffffff"))
+    }
 }

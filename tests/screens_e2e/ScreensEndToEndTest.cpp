@@ -364,6 +364,161 @@ int phaseChannelPopup() {
     return 0;
 }
 
+bool waitFor(const std::function<bool()>& pred) { return waitUntil(pred, 30000); }
+
+void click(QQuickWindow* w, QQuickItem* item, qreal fx = 0.5, qreal fy = 0.5) {
+    if (item)
+        QTest::mouseClick(w, Qt::LeftButton, {}, at(item, fx, fy));
+}
+
+uint32_t simParam(const TK46Sim::SimTK46& mixer, RQParamID::ID id) {
+    const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[id];
+    uint32_t v = 0xffffffffu;
+    mixer.param(uint16_t(attr.item), uint16_t(attr.channel), v);
+    return v;
+}
+
+// Plugs the simulated TK46 in and works through the menu: a setting reaches the simulator, a
+// front-panel change shows on the open page, the stereo pair goes on through its question,
+// and the footer shows the three versions. The menu opens by a drag and by its button.
+int phaseMenu() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const char* id = "tk46-screens-menu";
+    const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    if (!waitFor([alert] { return alert && alert->property("opened").toBool(); }))
+        return fail("overwrite question");
+    QTest::qWait(200);
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!waitFor([alert] { return !alert->property("visible").toBool(); }))
+        return fail("overwrite question answered");
+
+    QQuickWindow* w = run.window;
+    QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
+    if (!menu)
+        return fail("menu");
+    auto state = [menu](const char* s) { return [menu, s] { return menu->property("state").toString() == QLatin1String(s); }; };
+    // A drag from the left edge, released past a quarter of the menu.
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(3, 400));
+    for (int x = 20; x <= 160; x += 20)
+        QTest::mouseMove(w, QPoint(x, 400), 10);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(160, 400));
+    if (!waitFor(state("show")))
+        return fail("drag opens the menu");
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1000, 400));
+    if (!waitFor(state("hide")))
+        return fail("a click beside closes the menu");
+    click(w, find(w->contentItem(), QStringLiteral("menuButton")));
+    if (!waitFor(state("show")))
+        return fail("the button opens the menu");
+
+    QQuickItem* mainList = find(w->contentItem(), QStringLiteral("mainMenuList"));
+    QQuickItem* settingsList = find(w->contentItem(), QStringLiteral("settingsMenuList"));
+    auto text = [mainList](const char* name) {
+        QQuickItem* t = find(mainList, QLatin1String(name));
+        return t ? t->property("text").toString() : QString();
+    };
+    if (text("appVersionText") != QLatin1Char('V') + QCoreApplication::applicationVersion())
+        return fail("program version in the footer");
+    if (!waitFor([&] { return text("firmwareVersionText").contains(QLatin1String("2.00")); }))
+        return fail("firmware version in the footer");
+    if (text("driverVersionText").isEmpty())
+        return fail("driver version in the footer");
+
+    QObject* detail = w->findChild<QObject*>(QStringLiteral("menuDetail"));
+    auto pageShown = [detail] { return detail->property("currentPage").value<QObject*>() != nullptr; };
+    click(w, find(mainList, QStringLiteral("settings")));
+    QTest::qWait(400);
+    click(w, find(settingsList, QStringLiteral("headset-gain")));
+    if (!waitFor(pageShown))
+        return fail("HEADSET MIC Gain page");
+    QTest::qWait(300);
+    // "Low" is the leftmost of the three segments at the row's right.
+    QQuickItem* gainRow = find(w->contentItem(), QStringLiteral("headsetGainRow"));
+    if (!gainRow)
+        return fail("gain row");
+    QTest::mouseClick(w, Qt::LeftButton, {},
+                      gainRow->mapToScene(QPointF(gainRow->width() - 25 - 240 + 20, gainRow->height() / 2)).toPoint());
+    if (!waitFor([&] { return simParam(mixer, RQParamID::MIC1_HEADSET_GAIN) == 2; }))
+        return fail("Low reaches the simulator");
+
+    click(w, find(settingsList, QStringLiteral("assignable-foot-switch")));
+    if (!waitFor(pageShown))
+        return fail("FOOT SW page");
+    const RQParamAttr& foot = RQ_PARAM_ATTRS_TK46[RQParamID::FOOT_SW_SELECT];
+    mixer.setParam(uint16_t(foot.item), uint16_t(foot.channel), 3);
+    if (!waitFor([&] {
+            QQuickItem* group = find(w->contentItem(), QStringLiteral("group.output-dimmer"));
+            return group && group->isVisible();
+        }))
+        return fail("front-panel OUTPUT DIMMER shows the DIMMER group");
+
+    click(w, find(settingsList, QStringLiteral("stereo-pair")));
+    if (!waitFor(pageShown))
+        return fail("STEREO PAIR page");
+    QTest::qWait(300);
+    click(w, find(w->contentItem(), QStringLiteral("stereoPairClickCatcher")));
+    QObject* question = w->findChild<QObject*>(QStringLiteral("stereoPairConfirmWindow"));
+    if (!waitFor([question] { return question && question->property("opened").toBool(); }))
+        return fail("STEREO PAIR question");
+    QTest::keyClick(w, Qt::Key_Return);
+    if (!waitFor([&] { return simParam(mixer, RQParamID::MIC1_PAIR) == 1; }))
+        return fail("STEREO PAIR on in the simulator");
+    if (!waitFor([question] { return !question->property("visible").toBool(); }))
+        return fail("question gone");
+
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1000, 400));
+    if (!waitFor(state("hide")))
+        return fail("menu closed");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
+// Chooses Japanese on the Language page and quits; or, with `check`, finds the next start in
+// Japanese.
+int phaseLanguage(bool check) {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    QObject* selector = run.window->property("languageSelector").value<QObject*>();
+    if (check) {
+        if (!selector || selector->property("currentLanguage").toString() != QLatin1String("ja_JP"))
+            return fail("the next start is in Japanese");
+    } else {
+        QQuickWindow* w = run.window;
+        click(w, find(w->contentItem(), QStringLiteral("menuButton")));
+        QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
+        if (!menu || !waitFor([menu] { return menu->property("state").toString() == QLatin1String("show"); }))
+            return fail("menu");
+        click(w, find(find(w->contentItem(), QStringLiteral("mainMenuList")), QStringLiteral("settings")));
+        QTest::qWait(400);
+        click(w, find(find(w->contentItem(), QStringLiteral("settingsMenuList")), QStringLiteral("language")));
+        QObject* detail = w->findChild<QObject*>(QStringLiteral("menuDetail"));
+        if (!waitFor([detail] { return detail->property("currentPage").value<QObject*>() != nullptr; }))
+            return fail("Language page");
+        QTest::qWait(300);
+        click(w, find(w->contentItem(), QStringLiteral("language.ja_JP")));
+        if (!waitFor([selector] { return selector->property("currentLanguage").toString() == QLatin1String("ja_JP"); }))
+            return fail("Japanese chosen");
+        QTest::qWait(300);
+    }
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -395,6 +550,19 @@ TEST_F(ScreensEndToEnd, ChannelPopupGraphsMeetTheSimulatedMixer) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("channelPopup")}).code, 0);
 }
 
+// The menu with the simulated TK46 plugged in: settings pages against the simulator's image.
+TEST_F(ScreensEndToEnd, TheMenuSettingsReachTheSimulatedMixer) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("menu")}).code, 0);
+}
+
+// The language chosen on the Language page is the language of the next start.
+TEST_F(ScreensEndToEnd, TheChosenLanguageIsTheNextStartsLanguage) {
+    ASSERT_TRUE(home.isValid());
+    ASSERT_EQ(runPhase(home.path(), {QStringLiteral("language")}).code, 0);
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("language-check")}).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -405,6 +573,10 @@ int main(int argc, char** argv) {
             return phaseCheck(std::atoi(argv[3]));
         if (phase == "simulator")
             return phaseSimulator();
+        if (phase == "menu")
+            return phaseMenu();
+        if (phase == "language" || phase == "language-check")
+            return phaseLanguage(phase == "language-check");
         if (phase == "channelPopup")
             return phaseChannelPopup();
         return 2;

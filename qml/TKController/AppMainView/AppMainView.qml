@@ -6,6 +6,7 @@ import TKController
 import TKController.Window
 import TKController.DetailMode
 import TKController.Icon
+import TKController.Menu
 
 // The screen the user works in: the bar on top, simple or detail mode below it, the
 // sound-pad screen sliding over both from the bottom-right corner.
@@ -20,6 +21,7 @@ Item {
     readonly property alias soundPadSwitch: soundPadSwitch
     readonly property alias deviceConnectionAlert: deviceConnectionAlert
     readonly property alias settings: settings
+    readonly property alias menuNavigation: menuNavigation
 
     Settings {
         id: settings
@@ -125,7 +127,14 @@ Item {
         modeButtonVisible: !soundPadView.opened
     }
 
-    // The menu opens from here once it exists.
+    // The strip from which the menu is dragged open, under the menu button.
+    MenuViewNavigationArea {
+        id: menuNavigation
+        objectName: "menuNavigation"
+        x: RQScreen.safeAreaLeftMargin
+        height: parent.height
+    }
+
     Item {
         objectName: "menuButton"
         x: RQScreen.safeAreaLeftMargin
@@ -140,7 +149,11 @@ Item {
             lineColor: navigationBar.detailMode ? "#ffffff" : "#000000"
             Behavior on lineColor { ColorAnimation { duration: 200 } }
         }
-        MouseArea { id: menuMouse; anchors.fill: parent }
+        MouseArea {
+            id: menuMouse
+            anchors.fill: parent
+            onClicked: menuNavigation.openMenuView()
+        }
     }
 
     // The sound-pad screen slides in over both modes; its content comes with the sound pads.

@@ -5,6 +5,7 @@ import ruvaka.rqframework
 import TKController
 import TKController.Shell
 import TKController.DetailMode.DetailView
+import TKController.DebugPanel
 
 // The whole signal flow at a glance: both microphone channels with their effect sends, the
 // stereo inputs, the streaming output and the monitor mix.
@@ -175,5 +176,29 @@ Rectangle {
         source: "qrc:/TKController/DetailMode/DetailView/MonitorMixDetailView.qml"
         hasChannel: false
         hasContentType: false
+    }
+
+    // Developer mode: the mix output's source, which the tiles do not show.
+    FloatingPanel {
+        objectName: "detailModeMainViewPanel"
+        title: "Detail Mode Main View"
+        width: 400
+        initialX: 50
+        initialY: 50
+        visible: TKApplication.developerMode && TKApplication.developerControls.detailModeMainView && root.visible
+        body: RowLayout {
+            spacing: 12
+            Text {
+                text: "MAINOUT_SELECT"
+                color: "#ffffff"
+                font: TKStyle.current.text.font
+            }
+            TKDropdownList {
+                Layout.fillWidth: true
+                deviceID: TK46ConnectionWatcher.currentDeviceID
+                paramID: RQParamID.MAINOUT_SELECT
+                model: ["MIX", "MONITOR 1", "MONITOR 2", "AUX", "STREAMING"]
+            }
+        }
     }
 }

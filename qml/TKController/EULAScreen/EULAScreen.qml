@@ -17,27 +17,10 @@ Item {
 
     signal nextClicked()
 
-    component AgreeBox: CheckBox {
+    // The shared check box; its label is drawn light, as the background is dark.
+    component AgreeBox: TKCheckBox {
         id: box
         focusPolicy: Qt.NoFocus
-        spacing: 8
-        indicator: Rectangle {
-            implicitWidth: 20
-            implicitHeight: 20
-            y: (box.height - height) / 2
-            radius: 3
-            color: box.checked ? "#ffffff" : "transparent"
-            border.width: 1
-            border.color: "#ffffff"
-            Text {
-                anchors.centerIn: parent
-                text: "\u2713"
-                visible: box.checked
-                color: "#000000"
-                font.pixelSize: 15
-                font.bold: true
-            }
-        }
         contentItem: Text {
             leftPadding: box.indicator.width + box.spacing
             text: box.text

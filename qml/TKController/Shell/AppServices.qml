@@ -1,9 +1,9 @@
 pragma Singleton
 import QtQuick
 
-// The application's own services (analytics, the sound-pad synchroniser) live in a module it
-// registers at run time. They are looked up lazily, so that the screens also run where that
-// module is absent (the screen tests); a call to a missing service does nothing.
+// The application's own services (analytics, the sound-pad synchroniser, the presets) live in
+// a module it registers at run time. They are looked up lazily, so that the screens also run
+// where that module is absent (the screen tests); a call to a missing service does nothing.
 QtObject {
     id: root
 
@@ -15,8 +15,11 @@ QtObject {
                 lookup = Qt.createQmlObject(
                     "import QtQuick; import ruvaka.tk46; QtObject {"
                     + " function get(n) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics"
-                    + " : n === 'AudioSampleSynchronizerAPI' ? AudioSampleSynchronizerAPI : null }"
-                    + " function enumValue(n, key) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics[key] : undefined } }",
+                    + " : n === 'AudioSampleSynchronizerAPI' ? AudioSampleSynchronizerAPI"
+                    + " : n === 'PresetList' ? PresetList : null }"
+                    + " function enumValue(n, key) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics[key]"
+                    + " : n === 'PresetCategoryMask' ? PresetCategoryMask[key]"
+                    + " : n === 'PresetCategoryID' ? PresetCategoryID[key] : undefined } }",
                     root, "AppServices")
             } catch (e) {
                 lookup = none
