@@ -142,6 +142,10 @@ TestCase {
         var w = openWindow({ privacyPolicyId: "pp-7", eulaId: "eula-7" })
         tryCompare(w.eulaScreenLoader, "status", Loader.Ready)
         var eula = w.eulaScreenLoader.item
+        // The shared check box, its label light on the dark screen.
+        compare(eula.eulaCheckBox.indicator.width, 26)
+        compare(eula.privacyCheckBox.indicator.height, 26)
+        compare(eula.eulaCheckBox.contentItem.color, Qt.color("#ffffff"))
         verify(!eula.nextButton.enabled)
         eula.eulaCheckBox.checked = true
         verify(!eula.nextButton.enabled)
@@ -247,16 +251,5 @@ TestCase {
         compare(w.languageSelector.currentLanguage, "ja_JP")
         w.settings.language = "en_US"
         compare(w.languageSelector.currentLanguage, "en_US")
-    }
-
-    function test_agreementBoxesAreTheSharedCheckBox() {
-        world.setSetting("firstLaunch", false)
-        world.setSetting("eulaAccepted", false)
-        var w = openWindow()
-        tryCompare(w.eulaScreenLoader, "status", Loader.Ready, 60000)
-        var box = w.eulaScreenLoader.item.eulaCheckBox
-        compare(box.indicator.width, 26)
-        compare(box.indicator.height, 26)
-        compare(box.contentItem.color, Qt.color("#ffffff"))
     }
 }
