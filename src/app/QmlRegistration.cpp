@@ -3,7 +3,7 @@
 #include "app/FirebaseAnalyticsService.h"
 #include "app/standin/StandInApis.h"
 #include "data/models/PresetList.h"
-#include "app/standin/StandInModels.h"
+#include "data/models/SoundPadFileData.h"
 #include "data/models/ConsoleFileList.h"
 #include "data/models/PresetData.h"
 #include "data/models/SceneList.h"

@@ -5,7 +5,7 @@
 #include "app/FirebaseAnalyticsService.h"
 #include "app/QmlRegistration.h"
 #include "app/TK46GuiApplication.h"
-#include "app/standin/StandInModels.h"
+#include "data/models/SoundPadFileData.h"
 #include "data/models/ConsoleData.h"
 #include "data/models/ConsoleFileList.h"
 #include "data/models/PresetData.h"

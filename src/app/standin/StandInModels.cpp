@@ -7,5 +7,3 @@ void settle(QObject* context, const QJSValue& callback, bool result) {
     JSBridge::bindCallback(context, JSBridge::ready(result), callback);
 }
 }  // namespace StandIn
-
-SoundPadFileDataList::SoundPadFileDataList(QObject* parent) : QObject(parent) {}

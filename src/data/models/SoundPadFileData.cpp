@@ -1,0 +1,675 @@
+#include "data/models/SoundPadFileData.h"
+
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "audio/AudioClip.h"
+#include "audio/SoundData.h"
+#include "audio/SoundPadIOUtils.h"
+#include "audio/WaveFile.h"
+#include "data/MBDF.h"
+#include "data/MBDFFileBlock.h"
+#include "data/MBDFFileInfoBlock.h"
+#include "data/MBDFPadWavBlock.h"
+#include "data/MBDFSmdChunkDataBlock.h"
+#include "data/UtilityFuncForMBDF_TK46.h"
+#include "data/models/DataLog.h"
+#include "data/models/JSBridge.h"
+#include "data/models/MixerLookup.h"
+#include "mixer/device/ChangeSource.h"
+#include "mixer/device/TK46AbstractDevice.h"
+
+using namespace FILECACHE;
+
+namespace {
+
+constexpr const char* kFileType = "Pad";
+constexpr const char* kProduct = "TK46";
+constexpr const char* kLibraryChunk = "SPLib";
+constexpr const char* kChunkID = "PadParams";
+constexpr const char* kPackEntry = "PadFile";
+const QString kExtension = QStringLiteral(".tk46pad");
+
+std::string nativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+void registerKinds()
+{
+    (void)MBDFFileInfoBlock::useThisBlock();
+    (void)MBDFSmdChunkDataBlock::useThisBlock();
+    (void)MBDFPadWavBlock::useThisBlock();
+    (void)MBDFFileBlock::useThisBlock();
+}
+
+QByteArray toByteArray(const std::vector<uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+// The date with whole seconds, as the file keeps it.
+QDateTime wholeSeconds(const QDateTime& dateTime)
+{
+    return QDateTime::fromSecsSinceEpoch(dateTime.toSecsSinceEpoch());
+}
+
+MBDFResult fileInfo(const QDateTime& date, const QString& title, MBDFFileInfoBlock& info)
+{
+    QString day;
+    QString time;
+    (void)UtilityFuncForMBDF_TK46::createMBDFFormatDateStrFromQDateTime(date, day, time);
+    return info.initialize(day.toStdString(), time.toStdString(), title.toUtf8().toStdString(), false, false);
+}
+
+// A pad sound with no samples, for a pad the file holds no readable sound for.
+SoundPadIO::SoundData* silentSound()
+{
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    auto* sound = new SoundPadIO::SoundData;
+    SoundPadIO::Utils::setClip(*sound, AudioKit::AudioClip(QByteArray(), format));
+    return sound;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+SoundPadFileData::SoundPadFileData(QObject* parent) : QObject(parent)
+{
+    registerKinds();
+}
+
+QUuid SoundPadFileData::contentUuid(const QByteArray& chunk, const QString& title, const QDateTime& date,
+                                    const QList<QByteArray>& wavs)
+{
+    QByteArray name = chunk;
+    name += title.toLocal8Bit();
+    name += date.toString(Qt::TextDate).toLocal8Bit();
+    for (const QByteArray& wav : wavs) {
+        name += wav;
+    }
+    return QUuid::createUuidV5(QUuid(), name);
+}
+
+QString SoundPadFileData::fileNameFor(const QUuid& uuid)
+{
+    QString text;
+    (void)UtilityFuncForMBDF_TK46::getStrUuidForFileNameFromQUuid(uuid, text);
+    return text + kExtension;
+}
+
+bool SoundPadFileData::readFile(MBDF& file) const
+{
+    if (m_fileName.isEmpty()) {
+        return false;
+    }
+    registerKinds();
+    const std::string path = MBDF::makeFullPath(nativePath(m_dir).c_str(), nativePath(m_fileName).c_str());
+    return !failed(file.readAll(path.c_str(), true, nullptr, nullptr)) && file.isSameProductName(kProduct) &&
+           file.isValid();
+}
+
+void SoundPadFileData::clear()
+{
+    m_dir.clear();
+    m_fileName.clear();
+    m_title.clear();
+    m_date = QDateTime();
+    m_uuid = QUuid();
+}
+
+MBDFResult SoundPadFileData::initToCurrent(const QString& dir, const QString& deviceID, const QString& title,
+                                           const QVariantList& pads)
+{
+    if (pads.size() != kPadCount) {
+        return MBDF_E_GENERAL;
+    }
+    const auto mixer = DataModels::findMixer(deviceID);
+    if (mixer == nullptr) {
+        return MBDF_E_GENERAL;
+    }
+    const QDateTime date = wholeSeconds(QDateTime::currentDateTime());
+    m_date = date;
+    m_title = title;
+    const std::vector<uint8_t> chunk = mixer->parameterDB().getChunkData(kLibraryChunk);
+    if (chunk.empty()) {
+        return MBDF_E_GENERAL;
+    }
+
+    // Each sound keeps its pad number, whatever the pads before it hold.
+    QList<QByteArray> wavs;
+    QList<int> padNumbers;
+    for (int pad = 0; pad < kPadCount; ++pad) {
+        auto* sound = qobject_cast<SoundPadIO::SoundData*>(pads[pad].value<QObject*>());
+        if (sound == nullptr) {
+            continue;
+        }
+        std::unique_ptr<AudioKit::AudioClip> clip(SoundPadIO::Utils::toClip(*sound));
+        QByteArray wav;
+        QBuffer buffer(&wav);
+        if (clip == nullptr || !buffer.open(QIODevice::WriteOnly) || !AudioKit::writeWave(buffer, *clip)) {
+            return MBDF_E_GENERAL;
+        }
+        wavs.append(wav);
+        padNumbers.append(pad);
+    }
+    m_uuid = contentUuid(toByteArray(chunk), title, date, wavs);
+
+    uint8_t uuid[16];
+    (void)UtilityFuncForMBDF_TK46::getMBDFTopBlockUuidFromQUuid(m_uuid, uuid, sizeof uuid);
+    MBDF file;
+    MBDFResult r = file.initialize(kFileType, kProduct, 0, uuid, sizeof uuid);
+    MBDFFileInfoBlock info;
+    r |= fileInfo(date, title, info);
+    r |= file.insertBlock(MBDF::BLOCKINDEX_TAIL, info);
+    MBDFSmdChunkDataBlock chunkBlock;
+    r |= chunkBlock.initialize(kChunkID, chunk.data(), uint32_t(chunk.size()));
+    r |= file.insertBlock(MBDF::BLOCKINDEX_TAIL, chunkBlock);
+    for (int i = 0; i < wavs.size(); ++i) {
+        MBDFPadWavBlock pad;
+        r |= pad.initialize(padNumbers[i], std::vector<uint8_t>(wavs[i].begin(), wavs[i].end()));
+        r |= file.insertBlock(MBDF::BLOCKINDEX_TAIL, pad);
+    }
+    // An incomplete file would show up in the list at the next reload although the add failed.
+    if (failed(r)) {
+        return r;
+    }
+    const QString name = fileNameFor(m_uuid);
+    r |= file.writeAll(MBDF::makeFullPath(nativePath(dir).c_str(), nativePath(name).c_str()).c_str(), nullptr, nullptr);
+    if (!failed(r)) {
+        m_dir = dir;
+        m_fileName = name;
+    }
+    return r;
+}
+
+MBDFResult SoundPadFileData::initToFile(const QString& dir, const QString& fileName)
+{
+    registerKinds();
+    MBDF file;
+    const std::string path = MBDF::makeFullPath(nativePath(dir).c_str(), nativePath(fileName).c_str());
+    if (failed(file.readAll(path.c_str(), true, nullptr, nullptr)) || !file.isSameProductName(kProduct) ||
+        !file.isValid()) {
+        return MBDF_E_GENERAL;
+    }
+    QUuid uuid;
+    (void)UtilityFuncForMBDF_TK46::getQUuidFromMBDFTopBlockUuid(uuid, file.uuid(), file.uuidSize());
+    m_uuid = uuid;
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        if (const auto* info = file.castBlock<MBDFFileInfoBlock>(it)) {
+            m_title = QString::fromStdString(info->title());
+            m_date = UtilityFuncForMBDF_TK46::getQDateTimeFromMBDFFormatDateStr(
+                QString::fromStdString(info->creationDate()), QString::fromStdString(info->creationTime()));
+        }
+    }
+    m_dir = dir;
+    m_fileName = fileName;
+    return MBDF_OK;
+}
+
+MBDFResult SoundPadFileData::getFileChunkData(QByteArray& data, QString& chunkID) const
+{
+    MBDF file;
+    if (!readFile(file)) {
+        return MBDF_E_GENERAL;
+    }
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        const auto* block = file.castBlock<MBDFSmdChunkDataBlock>(it);
+        if (block == nullptr) {
+            continue;
+        }
+        // The announced size is checked against the bytes held before anything is allocated.
+        const uint64_t size = block->chunkDataSize();
+        if (size + MBDFSmdChunkDataBlock::kPrefixSize > block->dataSize()) {
+            return MBDF_E_FORMAT;
+        }
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        const MBDFResult r = block->chunkData(reinterpret_cast<uint8_t*>(bytes.data()), uint32_t(size));
+        if (failed(r)) {
+            return r;
+        }
+        data = bytes;
+        chunkID = QString::fromStdString(block->chunkID());
+        return r;
+    }
+    return MBDF_E_GENERAL;
+}
+
+MBDFResult SoundPadFileData::getFileWavData(QList<QByteArray>& wavs) const
+{
+    MBDF file;
+    if (!readFile(file)) {
+        return MBDF_E_GENERAL;
+    }
+    QList<QByteArray> out(kPadCount);
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        const auto* block = file.castBlock<MBDFPadWavBlock>(it);
+        if (block == nullptr || block->padNo() < 0 || block->padNo() >= kPadCount) {
+            continue;
+        }
+        std::vector<uint8_t> bytes;
+        if (!failed(block->wavData(bytes))) {
+            out[block->padNo()] = toByteArray(bytes);
+        }
+    }
+    wavs = out;
+    return MBDF_OK;
+}
+
+MBDFResult SoundPadFileData::deleteFile()
+{
+    const QString path = QDir(m_dir).filePath(m_fileName);
+    if (m_fileName.isEmpty() || !QFile::exists(path)) {
+        return MBDF_E_GENERAL;
+    }
+    if (!QFile::remove(path)) {
+        return MBDF_E_GENERAL;
+    }
+    clear();
+    return MBDF_OK;
+}
+
+MBDFResult SoundPadFileData::recall(const QString& deviceID)
+{
+    const auto mixer = DataModels::findMixer(deviceID);
+    if (mixer == nullptr) {
+        return MBDF_E_GENERAL;
+    }
+    QByteArray bytes;
+    QString chunkID;
+    if (failed(getFileChunkData(bytes, chunkID)) || bytes.isEmpty()) {
+        return MBDF_E_GENERAL;
+    }
+    TK46::TK46ParameterDB& db = mixer->parameterDB();
+    if (!db.recallChunkData(std::vector<uint8_t>(bytes.begin(), bytes.end()), kLibraryChunk, nullptr)) {
+        return MBDF_E_GENERAL;
+    }
+    TK46::ChangeSource source{this, TK46::ChangeSource::Recall};
+    db.notifyDirtyParameters(&source);
+    return MBDF_OK;
+}
+
+MBDFResult SoundPadFileData::setTitle(const QString& title)
+{
+    QByteArray chunk;
+    QString chunkID;
+    QList<QByteArray> wavs;
+    if (failed(getFileChunkData(chunk, chunkID)) || failed(getFileWavData(wavs))) {
+        return MBDF_E_GENERAL;
+    }
+    // The uuid covers the sounds actually stored, in pad order.
+    QList<QByteArray> stored;
+    for (const QByteArray& wav : wavs) {
+        if (!wav.isEmpty()) {
+            stored.append(wav);
+        }
+    }
+    const QUuid uuid = contentUuid(chunk, title, m_date, stored);
+    MBDF file;
+    if (!readFile(file)) {
+        return MBDF_E_GENERAL;
+    }
+    uint8_t raw[16];
+    (void)UtilityFuncForMBDF_TK46::getMBDFTopBlockUuidFromQUuid(uuid, raw, sizeof raw);
+    if (failed(file.topBlock().initialize(kFileType, kProduct, 0, raw, sizeof raw))) {
+        return MBDF_E_GENERAL;
+    }
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        if (auto* info = file.castBlock<MBDFFileInfoBlock>(it)) {
+            if (failed(info->setTitle(title.toUtf8().toStdString()))) {
+                return MBDF_E_GENERAL;
+            }
+        }
+    }
+    const QString dir = m_dir;
+    const QString oldName = m_fileName;
+    const QString newName = fileNameFor(uuid);
+    MBDFResult r = file.writeAll(MBDF::makeFullPath(nativePath(dir).c_str(), nativePath(newName).c_str()).c_str(),
+                                 nullptr, nullptr);
+    if (failed(r)) {
+        return r;
+    }
+    if (newName != oldName) {
+        r |= deleteFile();
+    }
+    (void)initToFile(dir, newName);
+    return r;
+}
+
+QVariantList SoundPadFileData::soundDataList() const
+{
+    QList<QByteArray> wavs;
+    if (failed(getFileWavData(wavs))) {
+        return {};
+    }
+    QVariantList out;
+    for (QByteArray& wav : wavs) {
+        QBuffer buffer(&wav);
+        std::unique_ptr<AudioKit::AudioClip> clip;
+        if (!wav.isEmpty() && buffer.open(QIODevice::ReadOnly)) {
+            clip = AudioKit::readWave(buffer);
+        }
+        SoundPadIO::SoundData* sound = nullptr;
+        if (clip != nullptr) {
+            sound = new SoundPadIO::SoundData;
+            SoundPadIO::Utils::setClip(*sound, *clip);
+        } else {
+            sound = silentSound();
+        }
+        QJSEngine::setObjectOwnership(sound, QJSEngine::JavaScriptOwnership);
+        out.append(QVariant::fromValue(static_cast<QObject*>(sound)));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SoundPadFileDataList::SoundPadFileDataList(QObject* parent) : QObject(parent)
+{
+    registerKinds();
+}
+
+SoundPadFileDataList::~SoundPadFileDataList()
+{
+    clearSoundPadFileDataList();
+}
+
+void SoundPadFileDataList::clearSoundPadFileDataList()
+{
+    const QList<SoundPadFileData*> files = std::move(m_files);
+    m_files.clear();
+    qDeleteAll(files);
+}
+
+bool SoundPadFileDataList::isValidDir() const
+{
+    return !m_dir.isEmpty() && QFileInfo(m_dir).isDir();
+}
+
+void SoundPadFileDataList::setSoundPadFileDir(const QString& dir)
+{
+    m_dir = dir;
+    reloadCurrentSoundPadFilesDir();
+}
+
+void SoundPadFileDataList::insertByDate(SoundPadFileData* data)
+{
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (data->date().msecsTo(m_files[i]->date()) > 0) {
+            m_files.insert(i, data);
+            return;
+        }
+    }
+    m_files.append(data);
+}
+
+void SoundPadFileDataList::reloadCurrentSoundPadFilesDir()
+{
+    if (!isValidDir()) {
+        return;
+    }
+    const QStringList names = QDir(m_dir).entryList({QStringLiteral("*") + kExtension});
+    clearSoundPadFileDataList();
+    for (const QString& name : names) {
+        std::unique_ptr<SoundPadFileData> data(new (std::nothrow) SoundPadFileData);
+        if (data == nullptr || failed(data->initToFile(m_dir, name))) {
+            continue;
+        }
+        insertByDate(data.release());
+    }
+    emit soundPadFileDataListUpdated(Refresh, {});
+}
+
+QVariantList SoundPadFileDataList::soundPadFileDataList() const
+{
+    QVariantList out;
+    for (const SoundPadFileData* data : m_files) {
+        out.append(QVariantMap{{QStringLiteral("name"), data->title()},
+                               {QStringLiteral("date"), data->date().toString(Qt::TextDate)},
+                               {QStringLiteral("uuid"), data->uuid().toString()}});
+    }
+    return out;
+}
+
+MBDFResult SoundPadFileDataList::_addSoundPadFileData(const QString& deviceID, const QString& title,
+                                                      const QVariantList& dataList)
+{
+    if (m_files.size() >= kMaxFiles || !isValidDir()) {
+        return MBDF_E_GENERAL;
+    }
+    std::unique_ptr<SoundPadFileData> data(new (std::nothrow) SoundPadFileData);
+    if (data == nullptr) {
+        return MBDF_E_GENERAL;
+    }
+    const MBDFResult r = data->initToCurrent(m_dir, deviceID, title, dataList);
+    for (const SoundPadFileData* listed : m_files) {
+        if (listed->uuid() == data->uuid()) {
+            return MBDF_E_GENERAL;
+        }
+    }
+    if (failed(r)) {
+        return r;
+    }
+    m_files.append(data.release());
+    emit soundPadFileDataListUpdated(Add, {{QStringLiteral("index"), int(m_files.size() - 1)},
+                                           {QStringLiteral("name"), title}});
+    return MBDF_OK;
+}
+
+MBDFResult SoundPadFileDataList::_removeSoundPadFileData(int index)
+{
+    if (index < 0 || index >= m_files.size()) {
+        return MBDF_E_GENERAL;
+    }
+    if (failed(m_files[index]->deleteFile())) {
+        return MBDF_E_GENERAL;
+    }
+    delete m_files.takeAt(index);
+    return MBDF_OK;
+}
+
+void SoundPadFileDataList::renameTitle(int index, const QString& title)
+{
+    if (index < 0 || index >= m_files.size()) {
+        return;
+    }
+    if (failed(m_files[index]->setTitle(title))) {
+        return;
+    }
+    emit soundPadFileDataListUpdated(Modify, {{QStringLiteral("index"), index},
+                                              {QStringLiteral("name"), m_files[index]->title()}});
+}
+
+MBDFResult SoundPadFileDataList::_recall(int index, const QString& deviceID)
+{
+    if (index < 0 || index >= m_files.size()) {
+        return MBDF_E_GENERAL;
+    }
+    return failed(m_files[index]->recall(deviceID)) ? MBDF_E_GENERAL : MBDF_OK;
+}
+
+QVariantList SoundPadFileDataList::soundDataList(int index) const
+{
+    if (index < 0 || index >= m_files.size()) {
+        return {};
+    }
+    return m_files[index]->soundDataList();
+}
+
+MBDFResult SoundPadFileDataList::_importFile(const QString& path)
+{
+    if (!isValidDir()) {
+        return MBDF_E_GENERAL;
+    }
+    registerKinds();
+    MBDF pack;
+    if (failed(pack.readAll(nativePath(path).c_str(), true, nullptr, nullptr)) || !pack.isSameProductName(kProduct) ||
+        !pack.isValid()) {
+        return MBDF_E_GENERAL;
+    }
+    QList<MBDFFileBlock*> entries;
+    for (auto it = pack.begin(); it != pack.end(); ++it) {
+        if (auto* entry = pack.castBlock<MBDFFileBlock>(it)) {
+            entries.append(entry);
+        }
+    }
+    // A single sound-pad file shares the extension: it has no entries and is refused here.
+    if (entries.isEmpty()) {
+        return MBDF_E_GENERAL;
+    }
+
+    // Every entry is extracted beside the folder and loaded before anything in the folder
+    // changes, so a damaged pack or a full disk leaves the user's files as they were.
+    const QFileInfo folder(m_dir);
+    const QString base = folder.absoluteDir().filePath(QStringLiteral(".") + folder.fileName());
+    QTemporaryDir staging(base + QStringLiteral(".import-XXXXXX"));
+    QTemporaryDir backup(base + QStringLiteral(".previous-XXXXXX"));
+    if (!staging.isValid() || !backup.isValid()) {
+        return MBDF_E_FILE;
+    }
+    QStringList incoming;
+    for (const MBDFFileBlock* entry : entries) {
+        const std::string name = entry->fileName();
+        if (!MBDFFileBlock::isSafeEntryName(name)) {
+            qCWarning(tkData) << "pack entry skipped:" << QString::fromStdString(name);
+            continue;
+        }
+        const MBDFResult r = entry->exportFile(nativePath(staging.path()).c_str());
+        SoundPadFileData check;
+        const QString fileName = QFile::decodeName(name.c_str());
+        if (failed(r) || failed(check.initToFile(staging.path(), fileName))) {
+            qCWarning(tkData) << "pack not imported; entry unusable:" << fileName << Qt::hex << r;
+            return failed(r) ? r : MBDF_E_FORMAT;
+        }
+        if (!incoming.contains(fileName)) {
+            incoming.append(fileName);
+        }
+    }
+    if (incoming.isEmpty()) {
+        return MBDF_E_GENERAL;
+    }
+
+    // Set the listed files aside, move the new ones in; undo all of it on any failure.
+    QStringList setAside;
+    QStringList movedIn;
+    auto undo = [&]() {
+        for (const QString& name : movedIn) {
+            (void)QFile::remove(QDir(m_dir).filePath(name));
+        }
+        for (const QString& name : setAside) {
+            (void)std::rename(nativePath(backup.filePath(name)).c_str(), nativePath(QDir(m_dir).filePath(name)).c_str());
+        }
+    };
+    for (const SoundPadFileData* listed : m_files) {
+        const QString name = listed->fileName();
+        if (std::rename(nativePath(QDir(m_dir).filePath(name)).c_str(), nativePath(backup.filePath(name)).c_str()) != 0) {
+            undo();
+            return MBDF_E_FILE;
+        }
+        setAside.append(name);
+    }
+    for (const QString& name : incoming) {
+        if (std::rename(nativePath(staging.filePath(name)).c_str(), nativePath(QDir(m_dir).filePath(name)).c_str()) != 0) {
+            undo();
+            return MBDF_E_FILE;
+        }
+        movedIn.append(name);
+    }
+    reloadCurrentSoundPadFilesDir();
+    return MBDF_OK;
+}
+
+MBDFResult SoundPadFileDataList::_exportFile(const QString& path)
+{
+    registerKinds();
+    uint8_t uuid[16];
+    (void)UtilityFuncForMBDF_TK46::createMBDFTopBlockFormatUuid(uuid, sizeof uuid);
+    MBDF pack;
+    MBDFResult r = pack.initialize(kFileType, kProduct, 0, uuid, sizeof uuid);
+    MBDFFileInfoBlock info;
+    r |= fileInfo(QDateTime::currentDateTime(), QString(), info);
+    r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, info);
+    for (const SoundPadFileData* data : m_files) {
+        MBDFFileBlock entry;
+        r |= entry.initialize(kPackEntry, false, nativePath(data->dir()).c_str(), nativePath(data->fileName()).c_str(),
+                              false, MBDFFileBlock::DefaultCompression, 0);
+        r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, entry);
+    }
+    if (failed(r)) {
+        return r;
+    }
+    r |= pack.writeAll(nativePath(path).c_str(), nullptr, nullptr);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::future<bool> SoundPadFileDataList::addSoundPadFileDataCallback(const QString& deviceID, const QString& title,
+                                                                    const QVariantList& dataList)
+{
+    return JSBridge::ready(_addSoundPadFileData(deviceID, title, dataList) == MBDF_OK);
+}
+
+std::future<bool> SoundPadFileDataList::removeSoundPadFileDataCallback(int index)
+{
+    const bool ok = _removeSoundPadFileData(index) == MBDF_OK;
+    if (ok) {
+        emit soundPadFileDataListUpdated(Remove, {{QStringLiteral("index"), index}});
+    }
+    return JSBridge::ready(ok);
+}
+
+std::future<bool> SoundPadFileDataList::importFileCallback(const QString& path)
+{
+    return JSBridge::ready(_importFile(path) == MBDF_OK);
+}
+
+std::future<bool> SoundPadFileDataList::exportFileCallback(const QString& path)
+{
+    return JSBridge::ready(_exportFile(path) == MBDF_OK);
+}
+
+std::future<bool> SoundPadFileDataList::recallCallback(int index, const QString& deviceID)
+{
+    return JSBridge::ready(_recall(index, deviceID) == MBDF_OK);
+}
+
+void SoundPadFileDataList::addSoundPadFileData(const QString& deviceID, const QString& title,
+                                               const QVariantList& dataList, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, addSoundPadFileDataCallback(deviceID, title, dataList), callback);
+}
+
+void SoundPadFileDataList::removeSoundPadFileData(int index, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, removeSoundPadFileDataCallback(index), callback);
+}
+
+void SoundPadFileDataList::importFile(const QUrl& filePathUrl, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, importFileCallback(filePathUrl.toLocalFile()), callback);
+}
+
+void SoundPadFileDataList::exportFile(const QUrl& filePathUrl, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, exportFileCallback(filePathUrl.toLocalFile()), callback);
+}
+
+void SoundPadFileDataList::recall(int index, const QString& deviceID, const QJSValue& callback)
+{
+    JSBridge::bindCallback(this, recallCallback(index, deviceID), callback);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Sound-pad files: the six pads' settings (the "SPLib" chunk) and their sounds as WAV files,
+// with a title and a creation date, in a ".tk46pad" block data file named by a uuid made
+// from its content. SoundPadFileData is one such file; SoundPadFileDataList is the files of
+// one folder as QML sees them, with packs that carry the whole set between computers.
+// GUI thread only. Results are the block data file library's codes: test with failed().
+#include <QByteArray>
+#include <QDateTime>
+#include <QJSValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <future>
+
+#include "data/MBDFResult.h"
+
+namespace FILECACHE {
+class MBDF;
+}
+
+class SoundPadFileData : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPadCount = 6;
+
+    explicit SoundPadFileData(QObject* parent = nullptr);
+
+    // Makes and writes a new file from the mixer's pad settings and six pad sounds (each a
+    // SoundPadIO::SoundData; an element that is none leaves its pad without a sound). Nothing
+    // is written unless every block was built.
+    FILECACHE::MBDFResult initToCurrent(const QString& dir, const QString& deviceID, const QString& title,
+                                        const QVariantList& pads);
+    // Loads the metadata of an existing file.
+    FILECACHE::MBDFResult initToFile(const QString& dir, const QString& fileName);
+    // Renames: the file gets a new uuid and name; the old file goes only once the new exists.
+    FILECACHE::MBDFResult setTitle(const QString& title);
+    FILECACHE::MBDFResult getFileChunkData(QByteArray& data, QString& chunkID) const;
+    // Six WAV files by pad number; an empty array for a pad without one.
+    FILECACHE::MBDFResult getFileWavData(QList<QByteArray>& wavs) const;
+    FILECACHE::MBDFResult deleteFile();
+    // Writes the stored pad settings into the mixer and reports the changes as a recall.
+    FILECACHE::MBDFResult recall(const QString& deviceID);
+    // Six new parentless SoundPadIO::SoundData, by pad; a pad without a readable sound gives
+    // an empty 48 kHz mono 16-bit one, so every sound stays on its own pad.
+    QVariantList soundDataList() const;
+
+    QString dir() const { return m_dir; }
+    QString fileName() const { return m_fileName; }
+    QString title() const { return m_title; }
+    QDateTime date() const { return m_date; }
+    QUuid uuid() const { return m_uuid; }
+
+    static QUuid contentUuid(const QByteArray& chunk, const QString& title, const QDateTime& date,
+                             const QList<QByteArray>& wavs);
+    static QString fileNameFor(const QUuid& uuid);
+
+private:
+    // Reads the whole file with its data; false for a read error, another product or an
+    // invalid file.
+    bool readFile(FILECACHE::MBDF& file) const;
+    void clear();
+
+    QString m_dir;
+    QString m_fileName;
+    QString m_title;
+    QDateTime m_date;
+    QUuid m_uuid;
+};
+
+class SoundPadFileDataList : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList soundPadFileDataList READ soundPadFileDataList NOTIFY soundPadFileDataListUpdated)
+    Q_PROPERTY(QString soundPadFileDir READ soundPadFileDir WRITE setSoundPadFileDir NOTIFY soundPadFileDataListUpdated)
+public:
+    enum Operation { Add = 0, Remove = 1, Modify = 2, Refresh = 3 };
+    Q_ENUM(Operation)
+    static constexpr int kMaxFiles = 9;
+
+    explicit SoundPadFileDataList(QObject* parent = nullptr);
+    ~SoundPadFileDataList() override;
+
+    Q_INVOKABLE void addSoundPadFileData(const QString& deviceID, const QString& title, const QVariantList& dataList,
+                                         const QJSValue& callback);
+    Q_INVOKABLE void removeSoundPadFileData(int index, const QJSValue& callback);
+    Q_INVOKABLE void reloadCurrentSoundPadFilesDir();
+    Q_INVOKABLE void importFile(const QUrl& filePathUrl, const QJSValue& callback);
+    Q_INVOKABLE void exportFile(const QUrl& filePathUrl, const QJSValue& callback);
+    Q_INVOKABLE void renameTitle(int index, const QString& title);
+    Q_INVOKABLE void recall(int index, const QString& deviceID, const QJSValue& callback);
+    Q_INVOKABLE QVariantList soundDataList(int index) const;
+
+    std::future<bool> addSoundPadFileDataCallback(const QString& deviceID, const QString& title,
+                                                  const QVariantList& dataList);
+    std::future<bool> removeSoundPadFileDataCallback(int index);
+    // Replaces the folder's files by the pack's only once every entry was extracted and
+    // loaded; any failure leaves the folder as it was.
+    std::future<bool> importFileCallback(const QString& path);
+    std::future<bool> exportFileCallback(const QString& path);
+    std::future<bool> recallCallback(int index, const QString& deviceID);
+
+    QVariantList soundPadFileDataList() const;
+    QString soundPadFileDir() const { return m_dir; }
+    void setSoundPadFileDir(const QString& dir);
+    void clearSoundPadFileDataList();
+    bool isValidDir() const;
+    const QList<SoundPadFileData*>& files() const { return m_files; }
+
+signals:
+    void soundPadFileDataListUpdated(SoundPadFileDataList::Operation operation, const QVariantMap& data);
+
+private:
+    FILECACHE::MBDFResult _addSoundPadFileData(const QString& deviceID, const QString& title,
+                                               const QVariantList& dataList);
+    FILECACHE::MBDFResult _removeSoundPadFileData(int index);
+    FILECACHE::MBDFResult _importFile(const QString& path);
+    FILECACHE::MBDFResult _exportFile(const QString& path);
+    FILECACHE::MBDFResult _recall(int index, const QString& deviceID);
+    void insertByDate(SoundPadFileData* data);
+
+    QList<SoundPadFileData*> m_files;  // owned
+    QString m_dir;
+};

@@ -1,0 +1,326 @@
+#include "data/models/SoundPadFileData.h"
+
+#include <gtest/gtest.h>
+
+#include <QAudioFormat>
+#include <QDir>
+#include <QFile>
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/resource.h>
+
+#include <memory>
+
+#include "audio/SoundData.h"
+#include "data/MBDF.h"
+#include "data/MBDFFileBlock.h"
+#include "mixer/device/DeviceRegistry.h"
+#include "mixer/device/TK46VirtualDevice.h"
+#include "mixer/impl/ImplRegistry.h"
+#include "mixer/model/SmdItemTable.h"
+
+using namespace FILECACHE;
+
+namespace {
+
+const QString kVirtual = QStringLiteral("tk46-virtual-device");
+const Pexa::ParameterKey kPadLevel{static_cast<uint16_t>(SmdItem::SoundpadLevel), 1};
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        out.insert(name, readBytes(QDir(folder).filePath(name)));
+    }
+    return out;
+}
+
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit low = old;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+
+class SoundPadFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registry = std::make_unique<Pexa::DeviceRegistry>();
+        registry->emplace<TK46::TK46VirtualDevice>(kVirtual.toStdString(), nullptr);
+        ImplRegistry::set(registry.get());
+        folder = dir.filePath("SoundPadFile");
+        QDir().mkpath(folder);
+        list = std::make_unique<SoundPadFileDataList>();
+        list->setSoundPadFileDir(folder);
+    }
+    void TearDown() override
+    {
+        list.reset();
+        qDeleteAll(sounds);
+        ImplRegistry::set(nullptr);
+        registry.reset();
+    }
+    TK46::TK46ParameterDB& db()
+    {
+        return Pexa::device_cast<TK46::TK46VirtualDevice>(registry->find(kVirtual.toStdString()))->parameterDB();
+    }
+    // A pad sound of `frames` 16-bit mono samples, each pad's different.
+    QVariant sound(int pad, int frames)
+    {
+        auto* s = new SoundPadIO::SoundData;
+        QAudioFormat format;
+        format.setSampleRate(48000);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::Int16);
+        s->setFormat(format);
+        QByteArray pcm(frames * 2, '\0');
+        for (int i = 0; i < pcm.size(); ++i) {
+            pcm[i] = char((i * (pad + 3)) & 0x7F);
+        }
+        s->pcm()->setData(pcm);
+        sounds.append(s);
+        return QVariant::fromValue(static_cast<QObject*>(s));
+    }
+    QVariantList pads(int frames = 100)
+    {
+        QVariantList out;
+        for (int pad = 0; pad < SoundPadFileData::kPadCount; ++pad) {
+            out << sound(pad, frames + pad);
+        }
+        return out;
+    }
+    bool add(const QString& title, const QVariantList& data)
+    {
+        return list->addSoundPadFileDataCallback(kVirtual, title, data).get();
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const SoundPadFileData* f : list->files()) {
+            out << f->title();
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    std::unique_ptr<Pexa::DeviceRegistry> registry;
+    std::unique_ptr<SoundPadFileDataList> list;
+    QList<SoundPadIO::SoundData*> sounds;
+};
+
+// The list's entries by uuid: files made in the same second list in file-name order.
+QStringList entries(const QVariantList& list)
+{
+    QStringList out;
+    for (const QVariant& v : list) {
+        const QVariantMap m = v.toMap();
+        out << m.value("uuid").toString() + " " + m.value("name").toString() + " " + m.value("date").toString();
+    }
+    out.sort();
+    return out;
+}
+
+QByteArray pcmOf(const QVariant& v)
+{
+    auto* s = qobject_cast<SoundPadIO::SoundData*>(v.value<QObject*>());
+    return s != nullptr ? s->pcm()->data() : QByteArray("<none>");
+}
+
+}  // namespace
+
+TEST_F(SoundPadFileTest, MakeRecallRenameAndRemoveAFile)
+{
+    QSignalSpy updated(list.get(), &SoundPadFileDataList::soundPadFileDataListUpdated);
+    const QVariantList data = pads();
+    ASSERT_TRUE(add("Jingles", data));
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated[0][0].value<SoundPadFileDataList::Operation>(), SoundPadFileDataList::Add);
+    ASSERT_EQ(list->files().size(), 1);
+    SoundPadFileData* file = list->files()[0];
+    EXPECT_EQ(file->fileName(), SoundPadFileData::fileNameFor(file->uuid()));
+    EXPECT_EQ(file->fileName().size(), 36 + 8);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(file->fileName())));
+
+    // The same settings, sounds and title in the same second give the same uuid: refused.
+    int tries = 0;
+    bool again = true;
+    while (again && tries++ < 20) {
+        again = add("Jingles", data);
+        if (again) {
+            list->removeSoundPadFileDataCallback(1).get();  // the second ticked over
+        }
+    }
+    EXPECT_FALSE(again);
+    EXPECT_EQ(list->files().size(), 1);
+    EXPECT_FALSE(list->addSoundPadFileDataCallback(kVirtual, "Five", data.mid(0, 5)).get());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+
+    // The pad settings come back into the mixer; the sounds come back on their pads.
+    const uint32_t level = db().getValue(kPadLevel).toUInt32();
+    ASSERT_TRUE(db().setValue(kPadLevel, RVariant(level == 0 ? 50u : 0u), false, nullptr).ok);
+    EXPECT_TRUE(list->recallCallback(0, kVirtual).get());
+    EXPECT_EQ(db().getValue(kPadLevel).toUInt32(), level);
+    EXPECT_FALSE(list->recallCallback(1, kVirtual).get());
+    const QVariantList back = list->soundDataList(0);
+    ASSERT_EQ(back.size(), 6);
+    for (int pad = 0; pad < 6; ++pad) {
+        EXPECT_EQ(pcmOf(back[pad]), pcmOf(data[pad])) << pad;
+        delete back[pad].value<QObject*>();
+    }
+
+    // Renaming to the same title keeps the file; a new title makes a new one in its place.
+    const QUuid first = file->uuid();
+    list->renameTitle(0, "Jingles");
+    EXPECT_EQ(file->uuid(), first);
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(file->fileName())));
+    const QString oldName = file->fileName();
+    list->renameTitle(0, "Stingers");
+    EXPECT_EQ(updated.last()[0].value<SoundPadFileDataList::Operation>(), SoundPadFileDataList::Modify);
+    EXPECT_EQ(updated.last()[1].toMap().value("name").toString(), "Stingers");
+    EXPECT_NE(file->uuid(), first);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{file->fileName()});
+    EXPECT_NE(file->fileName(), oldName);
+    list->reloadCurrentSoundPadFilesDir();
+    EXPECT_EQ(titles(), QStringList{"Stingers"});
+
+    EXPECT_FALSE(list->removeSoundPadFileDataCallback(-1).get());
+    EXPECT_FALSE(list->removeSoundPadFileDataCallback(1).get());
+    EXPECT_TRUE(list->removeSoundPadFileDataCallback(0).get());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(SoundPadFileTest, APadWithoutASoundKeepsTheOthersOnTheirPads)
+{
+    QVariantList data = pads();
+    data[2] = QVariant();  // no sound on pad 2
+    ASSERT_TRUE(add("Gap", data));
+    QList<QByteArray> wavs;
+    ASSERT_EQ(list->files()[0]->getFileWavData(wavs), MBDF_OK);
+    ASSERT_EQ(wavs.size(), 6);
+    EXPECT_TRUE(wavs[2].isEmpty());
+    EXPECT_FALSE(wavs[3].isEmpty());
+
+    const QVariantList back = list->soundDataList(0);
+    ASSERT_EQ(back.size(), 6);
+    for (int pad : {0, 1, 3, 4, 5}) {
+        EXPECT_EQ(pcmOf(back[pad]), pcmOf(data[pad])) << pad;
+    }
+    auto* empty = qobject_cast<SoundPadIO::SoundData*>(back[2].value<QObject*>());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->pcm()->data().isEmpty());
+    EXPECT_EQ(empty->format().sampleRate(), 48000);
+    EXPECT_EQ(empty->format().channelCount(), 1);
+    EXPECT_EQ(empty->format().sampleFormat(), QAudioFormat::Int16);
+    for (const QVariant& v : back) {
+        delete v.value<QObject*>();
+    }
+}
+
+TEST_F(SoundPadFileTest, APackCarriesTheFilesAndABadPackChangesNothing)
+{
+    ASSERT_TRUE(add("Small", pads(50)));
+    ASSERT_TRUE(add("Large", pads(40000)));
+    const QStringList before = entries(list->soundPadFileDataList());
+    const QString pack = dir.filePath("all.tk46pad");
+    ASSERT_TRUE(list->exportFileCallback(pack).get());
+
+    // Round trip: the folder emptied, then the pack brings back titles, dates and uuids.
+    ASSERT_TRUE(list->removeSoundPadFileDataCallback(0).get());
+    ASSERT_TRUE(list->removeSoundPadFileDataCallback(0).get());
+    ASSERT_TRUE(list->importFileCallback(pack).get());
+    EXPECT_EQ(entries(list->soundPadFileDataList()), before);
+    const QMap<QString, QByteArray> good = snapshot(folder);
+    ASSERT_EQ(good.size(), 2);
+
+    // A single sound-pad file is no pack.
+    const QString single = QDir(folder).filePath(list->files()[0]->fileName());
+    EXPECT_FALSE(list->importFileCallback(single).get());
+    EXPECT_FALSE(list->importFileCallback(dir.filePath("missing.tk46pad")).get());
+    EXPECT_EQ(snapshot(folder), good);
+
+    // The second entry's compressed bytes damaged: nothing in the folder changes.
+    QByteArray damaged = readBytes(pack);
+    {
+        MBDF parsed;
+        ASSERT_EQ(parsed.readAll(QFile::encodeName(pack).constData(), true, nullptr, nullptr), MBDF_OK);
+        auto second = std::next(parsed.begin(), 2);
+        ASSERT_NE(parsed.castBlock<MBDFFileBlock>(second), nullptr);
+        const qsizetype at = qsizetype(parsed.offset(second) + (*second)->size() / 2);
+        for (qsizetype i = at; i < at + 64; ++i) {
+            damaged[i] = char(damaged[i] ^ 0x5A);
+        }
+    }
+    writeBytes(dir.filePath("damaged.tk46pad"), damaged);
+    EXPECT_FALSE(list->importFileCallback(dir.filePath("damaged.tk46pad")).get());
+    EXPECT_EQ(snapshot(folder), good);
+
+    // The disk fills while the second entry is extracted.
+    {
+        FileSizeLimit limit(rlim_t(good.first().size() + good.last().size()) / 2);
+        EXPECT_FALSE(list->importFileCallback(pack).get());
+    }
+    EXPECT_EQ(snapshot(folder), good);
+    EXPECT_EQ(entries(list->soundPadFileDataList()), before);
+    EXPECT_TRUE(QDir(dir.path()).entryList({".SoundPadFile*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+
+    // An entry named to leave the folder is skipped; the others come in.
+    QByteArray escaping = readBytes(pack);
+    const QByteArray name = list->files()[0]->fileName().toLatin1();
+    const qsizetype at = escaping.indexOf(name);
+    ASSERT_GE(at, 0);
+    escaping.replace(at, 3, "../");
+    writeBytes(dir.filePath("escaping.tk46pad"), escaping);
+    EXPECT_TRUE(list->importFileCallback(dir.filePath("escaping.tk46pad")).get());
+    EXPECT_EQ(list->files().size(), 1);
+    // Nothing was written beside the folder: only the three packs are there.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(SoundPadFileTest, TheListKeepsCreationOrderSkipsDamagedFilesAndHoldsNine)
+{
+    ASSERT_TRUE(add("First", pads()));
+    writeBytes(QDir(folder).filePath("00000000-0000-0000-0000-000000000000.tk46pad"), "TK46 damaged");
+    list->reloadCurrentSoundPadFilesDir();
+    EXPECT_EQ(titles(), QStringList{"First"});
+
+    for (int i = 2; i <= 9; ++i) {
+        ASSERT_TRUE(add(QString("File %1").arg(i), pads(10 + i)));
+    }
+    EXPECT_FALSE(add("Tenth", pads(5)));
+    EXPECT_EQ(list->files().size(), 9);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 10);
+
+    // A folder that does not exist leaves the list; an empty one empties it.
+    QSignalSpy updated(list.get(), &SoundPadFileDataList::soundPadFileDataListUpdated);
+    list->setSoundPadFileDir(dir.filePath("nowhere"));
+    EXPECT_EQ(updated.size(), 0);
+    EXPECT_EQ(list->files().size(), 9);
+    QDir().mkpath(dir.filePath("empty"));
+    list->setSoundPadFileDir(dir.filePath("empty"));
+    EXPECT_EQ(updated.size(), 1);
+    EXPECT_TRUE(list->files().isEmpty());
+}
