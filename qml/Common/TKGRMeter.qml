@@ -33,8 +33,9 @@ Item {
             objectName: "grBar"
             readonly property real lit: Math.max(0, Math.min(1, handler.level))
             width: parent.width
-            height: parent.height * lit
-            visible: lit > 0
+            // Whole pixels: a change smaller than a pixel moves nothing and redraws nothing.
+            height: Math.round(parent.height * lit)
+            visible: height > 0
             color: "#efb254"
         }
     }

@@ -55,6 +55,9 @@ Item {
         height: root.landscape ? root.height : root.height - 7
         color: root.backgroundColor
         readonly property real lit: Math.max(0, Math.min(1, handler.level))
+        // The lit length in whole pixels: a level change smaller than a pixel moves nothing,
+        // so the window is not redrawn for it.
+        readonly property real litLength: Math.round((root.landscape ? width : height) * lit)
 
         Item {
             id: bar
@@ -62,9 +65,9 @@ Item {
             clip: true
             x: 0
             y: root.landscape ? 0 : barBox.height - height
-            width: root.landscape ? barBox.width * barBox.lit : barBox.width
-            height: root.landscape ? barBox.height : barBox.height * barBox.lit
-            visible: barBox.lit > 0
+            width: root.landscape ? barBox.litLength : barBox.width
+            height: root.landscape ? barBox.height : barBox.litLength
+            visible: barBox.litLength > 0
 
             Rectangle {
                 x: 0

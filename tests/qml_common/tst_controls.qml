@@ -284,6 +284,32 @@ TestCase {
         verify(near(pixelAt(m, 4, 67), "#303030"))
     }
 
+    // Bars move in whole pixels, so a level change smaller than a pixel redraws nothing.
+    function test_meter_bars_move_only_by_whole_pixels_data() {
+        return [
+            { tag: "level", comp: levelComp, bar: "levelBar" },
+            { tag: "gain reduction", comp: grComp, bar: "grBar" },
+        ]
+    }
+    function test_meter_bars_move_only_by_whole_pixels(data) {
+        // -29.4 dB and -29.5 dB lie within one pixel of the 63- and 70-pixel bars.
+        world.setMeter(dev, RQMeterID.Input_Ch1, -294)
+        var m = createTemporaryObject(data.comp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1 })
+        m.updateMeter()
+        var bar = findChild(m, data.bar)
+        var before = bar.height
+        var level = m.level
+        compare(before, Math.round(before))
+        world.setMeter(dev, RQMeterID.Input_Ch1, -295)
+        m.updateMeter()
+        verify(m.level !== level, "the level itself moved")
+        compare(bar.height, before)
+        world.setMeter(dev, RQMeterID.Input_Ch1, -100)
+        m.updateMeter()
+        verify(bar.height !== before)
+        compare(bar.height, Math.round(bar.height))
+    }
+
     function test_meter_on_shared_timer_polls_only_while_visible() {
         world.setMeter(dev, RQMeterID.Input_Ch1, -300)
         var m = createTemporaryObject(levelComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1, updateTimer: TimerPool.meterTimerDefault, visible: false })

@@ -26,7 +26,8 @@ Item {
             duration: 1500
             easing.type: Easing.OutExpo
             loops: Animation.Infinite
-            running: true
+            // A running animation makes the window draw every frame, hidden or not.
+            running: root.visible
         }
     }
 }
