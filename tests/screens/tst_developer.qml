@@ -142,7 +142,7 @@ TestCase {
         compare(alert.descriptionText, data.message)
         verify(!editor.overlay.visible || !editor.overlay.opened)
         compare(editor.model.count, 2)
-        compare(editor.model.get(0).name, "1:Good")
+        compare(editor.model.get(0).metaData.name, "1:Good")
         alert.accept()
     }
 
@@ -152,7 +152,7 @@ TestCase {
         compare(editor.model.count, 2)
         editor.userOnlyBox.checked = true
         compare(editor.model.count, 1)
-        compare(editor.model.get(0).presetId, "good")
+        compare(editor.model.get(0).id, "good")
         editor.presetList = null
         compare(editor.model.count, 0)
         verify(findChild(editor, "presetListEmpty").visible)

@@ -17,26 +17,11 @@ ColumnLayout {
     property QtObject presetList: null
     property alias categoryMask: maskBox.currentMask
     readonly property bool includesFactory: !userOnly.checked
-    readonly property alias model: presets
+    readonly property ListModel model: presets.model
     readonly property alias alertWindow: alert
     readonly property alias renameWindow: rename
     readonly property alias overlay: overlay
     readonly property alias userOnlyBox: userOnly
-
-    function refresh() {
-        presets.clear()
-        if (!presetList)
-            return
-        var ids = presetList.getPresetIDs(categoryMask)
-        var list = presetList.getPresets(ids)
-        for (var i = 0; i < list.length && i < ids.length; ++i) {
-            var m = list[i]
-            if (!includesFactory && m.isFactory)
-                continue
-            presets.append({ presetId: ids[i], name: String(m.name), category: String(m.category),
-                             isFactory: !!m.isFactory, rating: Number(m.rating || 0) })
-        }
-    }
 
     function showAlert(title, message) {
         alert.titleText = title
@@ -74,19 +59,17 @@ ColumnLayout {
         })
     }
 
-    onCategoryMaskChanged: refresh()
-    onIncludesFactoryChanged: refresh()
-    onPresetListChanged: refresh()
     Component.onCompleted: {
         if (!presetList)
             presetList = AppServices.service("PresetList")
-        refresh()
     }
 
-    Connections {
-        target: root.presetList
-        ignoreUnknownSignals: true
-        function onPresetsChanged() { root.refresh() }
+    PresetListModel {
+        id: presets
+        presetList: root.presetList
+        categoryMask: root.categoryMask
+        includesFactory: root.includesFactory
+        onPresetListChanged: refresh()
     }
 
     spacing: 8
@@ -100,35 +83,30 @@ ColumnLayout {
     DevText {
         objectName: "presetListEmpty"
         text: "Empty"
-        visible: presets.count === 0
+        visible: presets.model.count === 0
     }
-
-    ListModel { id: presets }
 
     ListView {
         id: list
         Layout.fillWidth: true
         Layout.preferredHeight: Math.min(450, contentHeight)
-        visible: presets.count > 0
+        visible: presets.model.count > 0
         clip: true
         spacing: 8
-        model: presets
+        model: presets.model
         add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
         remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 200 } }
         displaced: Transition { NumberAnimation { properties: "x,y"; duration: 200 } }
         delegate: ColumnLayout {
             id: entry
-            required property string presetId
-            required property string name
-            required property string category
-            required property bool isFactory
-            required property real rating
+            readonly property string presetId: model.id
+            readonly property var metaData: model.metaData
             width: ListView.view.width
             spacing: 2
-            DevText { text: entry.name; font.bold: true }
-            DevText { text: "Category: " + entry.category }
-            DevText { text: "Factory: " + entry.isFactory }
-            DevText { text: "Rating: " + entry.rating }
+            DevText { text: entry.metaData.name; font.bold: true }
+            DevText { text: "Category: " + entry.metaData.category }
+            DevText { text: "Factory: " + entry.metaData.isFactory }
+            DevText { text: "Rating: " + entry.metaData.rating }
             RowLayout {
                 DevText { text: entry.presetId; font.pixelSize: 12 }
                 DevButton {
@@ -144,7 +122,7 @@ ColumnLayout {
                 }
             }
             RowLayout {
-                DevButton { text: "Rename"; onClicked: root.renamePreset(entry.presetId, entry.name) }
+                DevButton { text: "Rename"; onClicked: root.renamePreset(entry.presetId, entry.metaData.name) }
                 DevButton { text: "Remove"; onClicked: root.removePreset(entry.presetId) }
                 DevButton { text: "Recall"; onClicked: root.recallPreset(entry.presetId) }
             }
