@@ -141,6 +141,8 @@ TestCase {
         world.setSetting("eulaAccepted", false)
         var w = openWindow({ privacyPolicyId: "pp-7", eulaId: "eula-7" })
         tryCompare(w.eulaScreenLoader, "status", Loader.Ready)
+        // NEXT is heard once the launch screen has given way.
+        tryCompare(w.launchScreenLoader, "item", null, 60000)
         var eula = w.eulaScreenLoader.item
         // The shared check box, its label light on the dark screen.
         compare(eula.eulaCheckBox.indicator.width, 26)
@@ -216,6 +218,8 @@ TestCase {
         spy.target = w
         if (data.agreement) {
             tryCompare(w.eulaScreenLoader, "status", Loader.Ready, 60000)
+            // NEXT is heard once the launch screen has given way.
+            tryCompare(w.launchScreenLoader, "item", null, 60000)
             w.eulaScreenLoader.item.eulaCheckBox.checked = true
             w.eulaScreenLoader.item.privacyCheckBox.checked = true
             w.eulaScreenLoader.item.nextButton.clicked()
