@@ -4,14 +4,27 @@
 #include "sim/tk46/SimUsbModel.h"
 
 #include "app/TK46ControllerApplication.h"
+#include "audio/SoundData.h"
+#include "data/models/ConsoleData.h"
+#include "data/models/SoundPadFileData.h"
 #include "framework/RQParameterAccessor.h"
 #include "framework/interfaces/RQParamID.h"
+#include "mixer/device/DeviceRegistry.h"
+#include "mixer/device/TK46Device.h"
+#include "mixer/device/TK46VirtualDevice.h"
+#include "mixer/impl/ImplRegistry.h"
+#include "mixer/model/SmdItemTable.h"
 #include "mixer/params/RQParamAttr.h"
 #include "platform/transport/PlugInServices.h"
 #include "platform/transport/UsbBulkProxy.h"
 #include "transport_session/SimDriver.h"
 
+#include <QAbstractItemModel>
+#include <QAudioFormat>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QQmlComponent>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -519,6 +532,204 @@ int phaseLanguage(bool check) {
     return 0;
 }
 
+// The application's stored-work singletons as a script sees them.
+const char* const kStoredWork = R"(
+import QtQuick
+import ruvaka.tk46
+QtObject {
+    property var result: undefined
+    function saveScene(id, name) { result = undefined; SceneList.save(id, { name: name }, function (e, ok) { result = ok }) }
+    function recallScene(id, index) { result = undefined; SceneList.recall(id, index, function (e, ok) { result = ok }) }
+    function sceneNames() { return SceneList.scenes.map(function (s) { return s.name + "@" + s.dateCreated.getTime() }).join("|") }
+}
+)";
+
+std::unique_ptr<QObject> storedWork(ProgramRun& run) {
+    QQmlComponent component(run.app->engine());
+    component.setData(kStoredWork, QUrl(QStringLiteral("qrc:/e2e/StoredWork.qml")));
+    return std::unique_ptr<QObject>(component.create());
+}
+
+bool scriptResult(QObject* work) {
+    return waitUntil([work] { return !work->property("result").isNull() && work->property("result").isValid(); }) &&
+           work->property("result").toBool();
+}
+
+QString scriptCall(QObject* work, const char* method) {
+    QVariant out;
+    QMetaObject::invokeMethod(work, method, Q_RETURN_ARG(QVariant, out));
+    return out.toString();
+}
+
+QQuickItem* presetBox(QQuickItem* tile) {
+    if (!tile)
+        return nullptr;
+    if (QString::fromLatin1(tile->metaObject()->className()).startsWith(QLatin1String("PresetDropdownList")))
+        return tile;
+    for (QQuickItem* child : tile->childItems())
+        if (QQuickItem* hit = presetBox(child))
+            return hit;
+    return nullptr;
+}
+
+TK46::TK46ParameterDB* databaseOf(const QString& id) {
+    const auto device = ImplRegistry::get()->find(id.toStdString());
+    if (auto connected = Pexa::device_cast<TK46::TK46Device>(device))
+        return &connected->parameterDB();
+    if (auto virtualMixer = Pexa::device_cast<TK46::TK46VirtualDevice>(device))
+        return &virtualMixer->parameterDB();
+    return nullptr;
+}
+
+// The uuids of the stored scenes, from the scene-list file.
+QString storedSceneUuids() {
+    ConsoleDataList list;
+    // The application's folder; its names are set while the program object exists.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/consoles");
+    ConsoleFiles files(folder);
+    files.importFromFile(QString(), folder + QStringLiteral("/current.tk46"), &list);
+    QStringList out;
+    for (const ConsoleData* scene : list.listOfConsoleDataRef())
+        out << scene->uuid();
+    return out.join(QLatin1Char('|'));
+}
+
+// With the simulated TK46 plugged in: an FX1 factory preset chosen in the tile's preset list
+// reaches the simulator as a chunk; a scene saved and recalled brings the simulator's image
+// back; a sound-pad file made on the mixer gives the virtual mixer the same pad settings.
+int phaseStoredWork() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const QString id = QStringLiteral("tk46-screens-2");
+    const uint32_t handle = transport_test::attachDevice(id.toLatin1().constData(), TK46_USB_VENDOR_ID,
+                                                         TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }, 30000))
+        return fail("overwrite question");
+    QTest::qWait(200);
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
+        return fail("overwrite question answered");
+
+    // The FX1 preset list: enabled, the seven FX1 presets in their order.
+    QQuickItem* box = presetBox(find(run.window->contentItem(), QStringLiteral("fx1Tile")));
+    if (!box || !waitUntil([box] { return box->isEnabled(); }))
+        return fail("FX1 preset list enabled");
+    auto* rows = qvariant_cast<QAbstractItemModel*>(box->property("presets"));
+    if (!rows)
+        return fail("FX1 preset rows");
+    const int nameRole = rows->roleNames().key("displayName", -1);
+    QStringList names;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        names << rows->data(rows->index(r, 0), nameRole).toString();
+    if (names != QStringList{"Default", "Hall", "Room", "Stage", "Delay(Mono)", "Delay(Stereo)", "Delay->Reverb"})
+        return fail(qPrintable(QStringLiteral("FX1 presets listed in order: ") + names.join(QLatin1Char(','))));
+    const uint32_t chunksBefore = mixer.stats().chunkWrites;
+    QMetaObject::invokeMethod(box, "activated", Q_ARG(int, names.indexOf(QStringLiteral("Hall"))));
+    // "1:Hall": FX on, reverb, the Hall type, reverb time 40.
+    auto hall = [&id] {
+        return readBack(id, RQParamID::MIC1_ECHO_ONF) == 1 && readBack(id, RQParamID::MIC1_ECHO_EFF_TYPE) == 0 &&
+               readBack(id, RQParamID::MIC1_ECHO_REV_TYPE) == 0 && readBack(id, RQParamID::MIC1_ECHO_REV_TIME) == 40;
+    };
+    if (!waitUntil(hall))
+        return fail("FX1 values of the preset read back");
+    uint32_t revTime = 0;
+    if (!waitUntil([&] {
+            return mixer.stats().chunkWrites > chunksBefore && mixer.stats().lastChunk == "FX1Lib" &&
+                   mixer.param(uint16_t(SmdItem::Echo1RevTime), 0, revTime) && revTime == 40;
+        }))
+        return fail("the simulator holds the preset");
+
+    // A scene saved, a value changed, the scene recalled: the simulator's image comes back.
+    std::unique_ptr<QObject> work = storedWork(run);
+    if (!work)
+        return fail("stored-work script");
+    QMetaObject::invokeMethod(work.get(), "saveScene", Q_ARG(QVariant, id), Q_ARG(QVariant, QStringLiteral("E2E scene")));
+    if (!scriptResult(work.get()))
+        return fail("scene saved");
+    const RQParamAttr& attr = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_ECHO_ONF];
+    uint32_t fxSend = 0;
+    mixer.param(uint16_t(attr.item), uint16_t(attr.channel), fxSend);
+    run.clickFxSend();
+    uint32_t now = fxSend;
+    if (!waitUntil([&] { return mixer.param(uint16_t(attr.item), uint16_t(attr.channel), now) && now != fxSend; }))
+        return fail("FX SEND changed in the simulator");
+    QMetaObject::invokeMethod(work.get(), "recallScene", Q_ARG(QVariant, id), Q_ARG(QVariant, 0));
+    if (!scriptResult(work.get()))
+        return fail("scene recalled");
+    if (!waitUntil([&] { return mixer.param(uint16_t(attr.item), uint16_t(attr.channel), now) && now == fxSend; }))
+        return fail("the simulator's image is back");
+
+    // A sound-pad file made on the connected mixer, recalled into the virtual one.
+    QTemporaryDir padDir;
+    SoundPadFileDataList padFiles;
+    padFiles.setSoundPadFileDir(padDir.path());
+    QVariantList pads;
+    QList<SoundPadIO::SoundData*> sounds;
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    for (int pad = 0; pad < 6; ++pad) {
+        auto* sound = new SoundPadIO::SoundData;
+        sound->setFormat(format);
+        sound->pcm()->setData(QByteArray(960 + pad * 2, char(pad)));
+        sounds << sound;
+        pads << QVariant::fromValue(static_cast<QObject*>(sound));
+    }
+    const bool made = padFiles.addSoundPadFileDataCallback(id, QStringLiteral("E2E pads"), pads).get();
+    qDeleteAll(sounds);
+    TK46::TK46ParameterDB* connected = databaseOf(id);
+    if (!made || !connected)
+        return fail("sound-pad file made on the mixer");
+    const std::vector<uint8_t> padSettings = connected->getChunkData("SPLib");
+    // Unplugged, the virtual mixer takes over; a pad setting changed there, then the file
+    // recalled into it.
+    transport_test::sim().detach(handle);
+    if (!waitUntil([] { return databaseOf(kVirtual) != nullptr; }, 30000))
+        return fail("virtual mixer back");
+    TK46::TK46ParameterDB* virtualMixer = databaseOf(kVirtual);
+    const Pexa::ParameterKey padLevel{static_cast<uint16_t>(SmdItem::SoundpadLevel), 2};
+    const uint32_t level = virtualMixer->getValue(padLevel).toUInt32();
+    virtualMixer->setValue(padLevel, RVariant(level == 0 ? 1u : 0u), false, nullptr);
+    if (virtualMixer->getChunkData("SPLib") == padSettings)
+        return fail("pad settings changed in the virtual mixer");
+    if (!padFiles.recallCallback(0, kVirtual).get() || virtualMixer->getChunkData("SPLib") != padSettings)
+        return fail("the virtual mixer has the mixer's pad settings");
+
+    const QString scenes = scriptCall(work.get(), "sceneNames");
+    work.reset();
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question");
+    std::printf("scenes=%s\nuuids=%s\n", qPrintable(scenes), qPrintable(storedSceneUuids()));
+    return 0;
+}
+
+// Offline again: the stored scenes are listed as they were left.
+int phaseStoredScenes() {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    std::unique_ptr<QObject> work = storedWork(run);
+    if (!work)
+        return fail("stored-work script");
+    const QString scenes = scriptCall(work.get(), "sceneNames");
+    work.reset();
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    std::printf("scenes=%s\nuuids=%s\n", qPrintable(scenes), qPrintable(storedSceneUuids()));
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -563,6 +774,23 @@ TEST_F(ScreensEndToEnd, TheChosenLanguageIsTheNextStartsLanguage) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("language-check")}).code, 0);
 }
 
+// Stored work through the real road: a factory preset chosen in the FX1 tile, a scene saved
+// and recalled, and a sound-pad file, with the simulated TK46 plugged in; the scene is still
+// listed with its name, date and uuid after a restart.
+TEST_F(ScreensEndToEnd, StoredWorkReachesTheSimulatedMixerAndSurvivesARestart) {
+    ASSERT_TRUE(home.isValid());
+    const Outcome first = runPhase(home.path(), {QStringLiteral("stored")});
+    ASSERT_EQ(first.code, 0);
+    const QString scenes = first.out.section(QLatin1String("scenes="), 1).section(QLatin1Char('\n'), 0, 0);
+    const QString uuids = first.out.section(QLatin1String("uuids="), 1).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(scenes.startsWith(QLatin1String("E2E scene@")));
+    EXPECT_EQ(uuids.size(), 36);
+    const Outcome second = runPhase(home.path(), {QStringLiteral("scenes")});
+    ASSERT_EQ(second.code, 0);
+    EXPECT_EQ(second.out.section(QLatin1String("scenes="), 1).section(QLatin1Char('\n'), 0, 0), scenes);
+    EXPECT_EQ(second.out.section(QLatin1String("uuids="), 1).section(QLatin1Char('\n'), 0, 0), uuids);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -573,6 +801,10 @@ int main(int argc, char** argv) {
             return phaseCheck(std::atoi(argv[3]));
         if (phase == "simulator")
             return phaseSimulator();
+        if (phase == "stored")
+            return phaseStoredWork();
+        if (phase == "scenes")
+            return phaseStoredScenes();
         if (phase == "menu")
             return phaseMenu();
         if (phase == "language" || phase == "language-check")
