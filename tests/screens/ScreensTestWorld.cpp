@@ -30,6 +30,8 @@ fake::Parameter indexed(int minimum, int maximum, int current, const QString& un
     return p;
 }
 
+void fillMixPages(fake::Device* d);
+
 void fill(fake::Device* d) {
     auto& p = d->parameters;
     p[RQParamID::MIC1_PAIR] = indexed(0, 1, 0);
@@ -120,6 +122,7 @@ void fill(fake::Device* d) {
         p[id] = indexed(0, 1, 0);
     for (int i = 0; i < 4; ++i)
         p[RQParamID::PRESET1_COLOR + i] = indexed(0, 5, i);
+    fillMixPages(d);
     for (int id : {RQParamID::STEREO1_INPUT_SELECT, RQParamID::STEREO2_INPUT_SELECT,
                    RQParamID::STEREO3_INPUT_SELECT}) {
         fake::Parameter name;
@@ -129,16 +132,73 @@ void fill(fake::Device* d) {
     }
 }
 
+// The voice changer, amp, effect, ducker, maximizer and monitor-mix pages. Ranges are small
+// stand-ins except where a page's logic reads them (the monitor send table has 128 entries).
+void fillMixPages(fake::Device* d) {
+    auto& p = d->parameters;
+    for (int id = RQParamID::MIC1_VT_EFF_PTCH_PTCH1; id <= RQParamID::MIC1_VT_EFF_TRML_DPTH; ++id)
+        p[id] = indexed(0, 24, 12);
+    // One voice effect and one effect type past those the screens know, as a newer mixer might send.
+    p[RQParamID::MIC1_VT_EFF_TYPE] = indexed(0, 4, 1);
+    p[RQParamID::MIC1_VT_EFF_ROOT_KEY] = indexed(0, 11, 0);
+    p[RQParamID::MIC1_VT_EFF_SCALE] = indexed(0, 7, 1);
+    p[RQParamID::MIC1_VT_EFF_MIX_LEVEL] = indexed(0, 100, 100);
+    p[RQParamID::MIC1_VT_EFF_CRRT_MODE] = indexed(0, 1, 0);
+    for (int id = RQParamID::MIC1_VT_EFF_CRRT_C; id <= RQParamID::MIC1_VT_EFF_CRRT_B; ++id)
+        p[id] = indexed(0, 1, 0);
+    p[RQParamID::GAS_HI_LO] = indexed(0, 1, 0);
+    for (int mic : {0, RQParamID::MIC2_ECHO_ONF - RQParamID::MIC1_ECHO_ONF}) {
+        // Held as text for the tab's thumbnail; its index form reaches one past the three types.
+        p[RQParamID::MIC1_ECHO_EFF_TYPE + mic].maximum = 3;
+        p[RQParamID::MIC1_ECHO_STEREO + mic] = indexed(0, 1, 0);
+        for (int id = RQParamID::MIC1_ECHO_DLY_LVL; id <= RQParamID::MIC1_ECHO_LPF; ++id)
+            if (id != RQParamID::MIC1_ECHO_STEREO)
+                p[id + mic] = indexed(0, 100, 50);
+    }
+    for (int id = RQParamID::DUCKER1_ONF; id <= RQParamID::DUCKER3_DECAY; id += 7) {
+        p[id + 1] = indexed(0, 2, 0);        // source
+        p[id + 2] = indexed(0, 60, 30, QStringLiteral("dB"));  // threshold
+        p[id + 3] = indexed(0, 40, 20);      // range
+        p[id + 4] = indexed(0, 100, 10);     // attack
+        p[id + 6] = indexed(0, 100, 50);     // decay
+    }
+    for (int id = RQParamID::MBC_LOW_ATTACK; id <= RQParamID::MBC_RELEASE; ++id)
+        p[id] = indexed(0, 50, 25);
+    for (int id : {RQParamID::MBC_LOW_BYPASS, RQParamID::MBC_MID_BYPASS, RQParamID::MBC_HIGH_BYPASS})
+        p[id] = indexed(0, 1, 0);
+    for (int id : {RQParamID::MIC1_LEVEL, RQParamID::MIC2_LEVEL, RQParamID::STEREO1_LEVEL,
+                   RQParamID::STEREO2_LEVEL, RQParamID::STEREO3_LEVEL, RQParamID::SNDPD_LEVEL})
+        p[id] = indexed(0, 127, 100);
+    // Each send: mute, level, send point; the sound pad has no send point.
+    for (int id = RQParamID::MONITOR1_MIC1_MUTE; id <= RQParamID::MONITOR2_SOUNDPAD_LEVEL; ++id) {
+        const int field = (id - RQParamID::MONITOR1_MIC1_MUTE) % 17 % 3;
+        if (id == RQParamID::MONITOR1_SOUNDPAD_LEVEL || id == RQParamID::MONITOR2_SOUNDPAD_LEVEL)
+            p[id] = indexed(0, 127, 64);
+        else
+            p[id] = field == 1 ? indexed(0, 127, 64) : indexed(0, 1, 0);
+    }
+}
+
 }  // namespace
+
+void ScreensTestWorld::watch(fake::Device* device) {
+    connect(device, &fake::Device::parameterChanged, this,
+            [this](int paramID) { m_writes.append(paramID); });
+}
 
 void ScreensTestWorld::reset(bool online) {
     fake::Backend& b = fake::Backend::instance();
     b.reset();
-    if (online)
-        fill(b.addDevice(kMixer));
+    m_writes.clear();
+    if (online) {
+        fake::Device* m = b.addDevice(kMixer);
+        fill(m);
+        watch(m);
+    }
     fake::Device* v = b.addDevice(kVirtual);
     v->hasMeters = false;
     fill(v);
+    watch(v);
 }
 
 void ScreensTestWorld::setOnline(bool online) {
@@ -152,10 +212,13 @@ void ScreensTestWorld::setOnline(bool online) {
     }
     // The mixer goes first, as the registry lists a found mixer before the virtual one.
     b.removeDevice(kVirtual);
-    fill(b.addDevice(kMixer));
+    fake::Device* m = b.addDevice(kMixer);
+    fill(m);
+    watch(m);
     fake::Device* v = b.addDevice(kVirtual);
     v->hasMeters = false;
     fill(v);
+    watch(v);
 }
 
 void ScreensTestWorld::setIndex(const QString& deviceID, int paramID, int index) {

@@ -3,8 +3,12 @@
 #include <QString>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantList>
 
 class QQmlEngine;
+namespace fake {
+class Device;
+}
 
 // The fake mixer world the screens are tested on ("world" in QML): a virtual mixer and,
 // when asked, a connected one, each holding the parameters the shell and the detail view
@@ -26,6 +30,10 @@ public:
     Q_INVOKABLE void setText(const QString& deviceID, int paramID, const QString& text);
     Q_INVOKABLE int index(const QString& deviceID, int paramID) const;
     Q_INVOKABLE void setMeter(const QString& deviceID, int meterID, int raw);
+    // Every parameter change since the last clear, as parameter ids, writes of the screens
+    // and of the test alike; a write of an unchanged value is listed too.
+    Q_INVOKABLE QVariantList writes() const { return m_writes; }
+    Q_INVOKABLE void clearWrites() { m_writes.clear(); }
     Q_INVOKABLE void clearSettings();
     Q_INVOKABLE QVariant setting(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
@@ -46,6 +54,8 @@ public slots:
 private:
     QString m_lastOpenedUrl;
     bool m_handlesUrls = false;
+    void watch(fake::Device* device);
+    QVariantList m_writes;
 };
 
 // Used with QUICK_TEST_MAIN_WITH_SETUP.
