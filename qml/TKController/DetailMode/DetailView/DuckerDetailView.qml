@@ -10,6 +10,7 @@ import TKController.DetailMode
 // stream, and the ducker's envelope, which can be dragged, with its source and times.
 Item {
     id: root
+    objectName: "duckerPage"
 
     enum ChannelType { CH34, CH56, CH78 }
 

@@ -9,6 +9,7 @@ import TKController.DetailMode
 // every send of the shown monitor at once.
 Item {
     id: root
+    objectName: "monitorMixPage"
 
     // "Monitor1" or "Monitor2".
     property string currentMonitor: "Monitor1"

@@ -11,6 +11,7 @@ import TKController.DetailMode
 // and locks the rest.
 Item {
     id: root
+    objectName: "streamingPage"
 
     // "multiband", "lowComp", "midComp" or "highComp".
     property string selected: "multiband"
