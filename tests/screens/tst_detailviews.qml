@@ -247,6 +247,9 @@ Item {
             compare(DetailLogic.nearestFaderIndex((49.35 + 51.22) / 2), 43)
             compare(DetailLogic.nearestFaderIndex(-5), 0)
             compare(DetailLogic.nearestFaderIndex(150), 127)
+            // An index past the table from a newer mixer still puts the fader on its travel.
+            compare(DetailLogic.faderPosition(200), 100)
+            compare(DetailLogic.faderPosition(-3), 0)
             for (var i = 0; i < 128; ++i)
                 compare(DetailLogic.nearestFaderIndex(DetailLogic.handlePosFromIndex[i]), i)
         }
