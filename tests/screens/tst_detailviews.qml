@@ -144,6 +144,8 @@ Item {
             verify(view)
         }
 
+        function bandGraph(band) { return findChild(findChild(view, band), "compGraph") }
+
         function press(name) {
             var item = findChild(view, name)
             verify(item, name)
@@ -153,9 +155,9 @@ Item {
 
         function test_bandSelection_data() {
             return [
-                { tag: "low", band: "lowCompGraph", name: "LOW", threshold: RQParamID.MBC_LOW_THRESHOLD },
-                { tag: "mid", band: "midCompGraph", name: "MID", threshold: RQParamID.MBC_MID_THRESHOLD },
-                { tag: "high", band: "highCompGraph", name: "HIGH", threshold: RQParamID.MBC_HIGH_THRESHOLD },
+                { tag: "low", band: "lowComp", name: "LOW", threshold: RQParamID.MBC_LOW_THRESHOLD },
+                { tag: "mid", band: "midComp", name: "MID", threshold: RQParamID.MBC_MID_THRESHOLD },
+                { tag: "high", band: "highComp", name: "HIGH", threshold: RQParamID.MBC_HIGH_THRESHOLD },
             ]
         }
         // One release time serves all three bands; the multiband graph brings its own set back.
@@ -164,16 +166,16 @@ Item {
             compare(findChild(view, "bandName").text, data.name)
             compare(findChild(view, "bandThreshold").paramID, data.threshold)
             compare(findChild(view, "bandRelease").paramID, RQParamID.MBC_RELEASE)
-            compare(findChild(view, data.band).graphBorder.border.color, Qt.color("white"))
+            compare(bandGraph(data.band).graphBorder.border.color, Qt.color("white"))
             verify(!findChild(view, "multibandControls").visible)
             press("multibandArea")
             compare(view.selected, "multiband")
             verify(findChild(view, "multibandControls").visible)
-            compare(findChild(view, data.band).graphBorder.border.color, Qt.color("#444444"))
+            compare(bandGraph(data.band).graphBorder.border.color, Qt.color("#444444"))
         }
 
         function test_oneKnobLocksTheDetail() {
-            press("highCompGraph")
+            press("highComp")
             var bypass = findChild(view, "bypassButton")
             verify(bypass.enabled)
             verify(!findChild(view, "oneKnobLevel").visible)
@@ -181,7 +183,7 @@ Item {
             verify(!bypass.enabled)
             verify(!findChild(view, "bandThreshold").enabled)
             verify(!view.multibandGraph.enabled)
-            verify(!findChild(view, "lowCompGraph").bandVisible)
+            verify(!bandGraph("lowComp").bandVisible)
             verify(findChild(view, "oneKnobLevel").visible)
             // Still selectable while locked.
             press("multibandArea")
@@ -192,12 +194,12 @@ Item {
         function test_bypassGreysOnlyItsBand() {
             var c = TKControllerStyle.current.colors.mbc
             world.setIndex(dev(), RQParamID.MBC_HIGH_BYPASS, 1)
-            compare(findChild(view, "highCompGraph").strokeColor, c.highBand.stroke.inactive)
-            compare(findChild(view, "midCompGraph").strokeColor, c.midBand.stroke.active)
-            compare(findChild(view, "lowCompGraph").fillColor, c.lowBand.fill.active)
+            compare(bandGraph("highComp").strokeColor, c.highBand.stroke.inactive)
+            compare(bandGraph("midComp").strokeColor, c.midBand.stroke.active)
+            compare(bandGraph("lowComp").fillColor, c.lowBand.fill.active)
             compare(view.multibandGraph.highBandColor, c.highBand.stroke.active)
             world.setIndex(dev(), RQParamID.MBC_ONF, 0)
-            compare(findChild(view, "lowCompGraph").strokeColor, c.lowBand.stroke.inactive)
+            compare(bandGraph("lowComp").strokeColor, c.lowBand.stroke.inactive)
             compare(view.multibandGraph.lowBandColor, c.lowBand.stroke.inactive)
         }
 
@@ -218,8 +220,8 @@ Item {
         }
 
         function test_gainReductionMetersReadTheCurve() {
-            for (var band of ["low", "mid", "high"])
-                compare(findChild(view, band + "CompGRMeter").expression, RQMeterDataAccessor.Normalized, band)
+            for (var band of ["lowComp", "midComp", "highComp"])
+                compare(findChild(findChild(view, band), "grMeter").expression, RQMeterDataAccessor.Normalized, band)
         }
     }
 

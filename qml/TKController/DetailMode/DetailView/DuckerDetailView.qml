@@ -59,7 +59,8 @@ Item {
 
     DetailPopupHeader {
         id: header
-        width: parent.width
+        anchors.left: parent.left
+        anchors.right: parent.right
         titleText: root.ids.title
     }
 

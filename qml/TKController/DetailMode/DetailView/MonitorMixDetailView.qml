@@ -61,7 +61,8 @@ Item {
 
     DetailPopupHeader {
         id: header
-        width: parent.width
+        anchors.left: parent.left
+        anchors.right: parent.right
         titleText: "MONITOR MIX"
     }
 

@@ -57,7 +57,8 @@ Item {
 
     DetailPopupHeader {
         id: header
-        width: parent.width
+        anchors.left: parent.left
+        anchors.right: parent.right
         titleText: "STREAMING"
     }
 
@@ -186,7 +187,7 @@ Item {
                         spacing: 8
                         CompGraph {
                             id: graph
-                            objectName: bandButton.key + "Graph"
+                            objectName: "compGraph"
                             width: height
                             height: parent.height
                             paramSet: ({ gain: RQParamID.InvalidID, ratio: bandButton.ratioID,
@@ -208,7 +209,7 @@ Item {
                                 spacing: 4
                                 TKGRMeter {
                                     id: gr
-                                    objectName: bandButton.key + "GRMeter"
+                                    objectName: "grMeter"
                                     width: 7
                                     height: parent.height
                                     deviceID: bandButton.deviceID
@@ -237,6 +238,7 @@ Item {
 
                 BandButton {
                     id: lowBand
+                    objectName: "lowComp"
                     key: "lowComp"
                     deviceID: root.deviceID
                     selected: root.selected === key
@@ -251,6 +253,7 @@ Item {
                 }
                 BandButton {
                     id: midBand
+                    objectName: "midComp"
                     key: "midComp"
                     deviceID: root.deviceID
                     selected: root.selected === key
@@ -265,6 +268,7 @@ Item {
                 }
                 BandButton {
                     id: highBand
+                    objectName: "highComp"
                     key: "highComp"
                     deviceID: root.deviceID
                     selected: root.selected === key
