@@ -64,11 +64,16 @@ Item {
                 { tag: "CH2 gate", tile: "ch2", area: "gateArea", channel: 2, type: ChannelDetailView.ContentType.GATE },
                 { tag: "CH2 comp", tile: "ch2", area: "compArea", channel: 2, type: ChannelDetailView.ContentType.COMP },
                 { tag: "CH2 EQ", tile: "ch2", area: "eqArea", channel: 2, type: ChannelDetailView.ContentType.EQ },
+                { tag: "CH1 voice changer", tile: "ch1", area: "voiceChangerArea", channel: 1, type: ChannelDetailView.ContentType.VoiceChanger },
+                { tag: "CH2 amp", tile: "ch2", area: "ampArea", channel: 2, type: ChannelDetailView.ContentType.AMP },
+                { tag: "FX1", tile: "fx1", area: "", channel: 1, type: ChannelDetailView.ContentType.FX },
+                { tag: "FX2", tile: "fx2", area: "", channel: 2, type: ChannelDetailView.ContentType.FX },
             ]
         }
         function test_open(data) {
             var view = mainView()
-            var button = findChildIn(findChildIn(view[data.tile], data.area), "openButton")
+            var tile = view[data.tile]
+            var button = findChildIn(data.area ? findChildIn(tile, data.area) : tile, "openButton")
             mouseClick(button)
             var popup = view.channelPopup
             tryCompare(popup, "visible", true, 60000)
@@ -80,7 +85,32 @@ Item {
             // The chosen page is what the popup shows.
             var page = content.pages[data.type]
             waitFor(function () { return page.shown }, "page shown")
-            compare(page.item.channel, data.channel)
+            // The voice changer and the amp belong to one channel and take none.
+            if (page.item.channel !== undefined)
+                compare(page.item.channel, data.channel)
+        }
+
+        // The stereo-input, streaming and monitor-mix tiles open popups of their own.
+        function test_openOthers_data() {
+            return [
+                { tag: "CH 3/4 ducker", tile: "ducker34Tile", popup: "duckerPopup", page: "duckerPage", channel: DuckerDetailView.ChannelType.CH34 },
+                { tag: "CH 5/6 ducker", tile: "ducker56Tile", popup: "duckerPopup", page: "duckerPage", channel: DuckerDetailView.ChannelType.CH56 },
+                { tag: "CH 7/8 ducker", tile: "ducker78Tile", popup: "duckerPopup", page: "duckerPage", channel: DuckerDetailView.ChannelType.CH78 },
+                { tag: "streaming", tile: "streamingTile", popup: "maximizerPopup", page: "streamingPage" },
+                { tag: "monitor mix", tile: "monitorMixTile", popup: "monitorMixPopup", page: "monitorMixPage" },
+            ]
+        }
+        function test_openOthers(data) {
+            var view = mainView()
+            mouseClick(findChildIn(findChildIn(view, data.tile), "openButton"))
+            var popup = view[data.popup]
+            tryCompare(popup, "visible", true, 60000)
+            waitFor(function () { return popup.contentLoader.status === Loader.Ready }, data.page + " loads")
+            var content = popup.contentLoader.item
+            compare(content.objectName, data.page)
+            if (data.channel !== undefined)
+                compare(content.channel, data.channel)
+            compare(view.channelPopup.visible, false)
         }
 
         // The document is compiled once; a second opening hands over channel and page.

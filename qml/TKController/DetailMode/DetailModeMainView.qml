@@ -60,6 +60,7 @@ Rectangle {
                 onGateOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.GATE)
                 onCompOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.COMP)
                 onEqOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.EQ)
+                onVoiceChangerOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.VoiceChanger)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
@@ -67,6 +68,7 @@ Rectangle {
                 id: fx1
                 objectName: "fx1Tile"
                 channel: 1
+                onFxOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.FX)
                 Layout.fillWidth: true
             }
         }
@@ -84,6 +86,7 @@ Rectangle {
                 onGateOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.GATE)
                 onCompOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.COMP)
                 onEqOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.EQ)
+                onAmpOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.AMP)
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
@@ -91,6 +94,7 @@ Rectangle {
                 id: fx2
                 objectName: "fx2Tile"
                 channel: 2
+                onFxOpenButtonClicked: channelPopup.openWith(channel, ChannelDetailView.ContentType.FX)
                 Layout.fillWidth: true
             }
         }
@@ -105,22 +109,35 @@ Rectangle {
             Layout.bottomMargin: 40
             spacing: 8
             DuckerOverviewView {
+                objectName: "ducker34Tile"
                 channelType: DuckerOverviewView.ChannelType.CH34
+                // The tile's and the view's pair enumerations count alike.
+                onDuckerOpenButtonClicked: duckerPopup.openWith(channelType)
                 Layout.fillWidth: true
             }
             DuckerOverviewView {
+                objectName: "ducker56Tile"
                 channelType: DuckerOverviewView.ChannelType.CH56
+                // The tile's and the view's pair enumerations count alike.
+                onDuckerOpenButtonClicked: duckerPopup.openWith(channelType)
                 Layout.fillWidth: true
             }
             DuckerOverviewView {
+                objectName: "ducker78Tile"
                 channelType: DuckerOverviewView.ChannelType.CH78
+                // The tile's and the view's pair enumerations count alike.
+                onDuckerOpenButtonClicked: duckerPopup.openWith(channelType)
                 Layout.fillWidth: true
             }
             StreamingOverviewView {
+                objectName: "streamingTile"
+                onMaximizerOpenButtonClicked: maximizerPopup.open()
                 Layout.fillWidth: true
                 Layout.fillHeight: true
             }
             MonitorOverviewView {
+                objectName: "monitorMixTile"
+                onMonitorMixOpenButtonClicked: monitorMixPopup.open()
                 Layout.fillWidth: true
                 Layout.topMargin: -5
             }
