@@ -12,7 +12,9 @@ Item {
     width: 1018
     height: 720
 
-    Component { id: mainViewComponent; DetailModeMainView { width: top.width; height: top.height } }
+    // Anchored rather than bound to the test's size: a view torn down while its popups' places
+    // depend on a bound size leaves that binding behind (seen by the leak checker).
+    Component { id: mainViewComponent; DetailModeMainView { anchors.fill: parent } }
 
     TestCase {
         id: tc

@@ -15,12 +15,12 @@ Item {
 
     function dev() { return TK46ConnectionWatcher.currentDeviceID }
 
-    Component { id: duckerComponent; DuckerDetailView { width: top.width; height: top.height } }
-    Component { id: streamingComponent; StreamingDetailView { width: top.width; height: top.height } }
-    Component { id: monitorComponent; MonitorMixDetailView { width: top.width; height: top.height } }
-    Component { id: fxComponent; FXDetailView { width: 864; height: top.height } }
-    Component { id: voiceComponent; VoiceChangerDetailView { width: 864; height: top.height } }
-    Component { id: ampComponent; AMPDetailView { width: 864; height: top.height } }
+    Component { id: duckerComponent; DuckerDetailView { width: 984; height: 700 } }
+    Component { id: streamingComponent; StreamingDetailView { width: 984; height: 700 } }
+    Component { id: monitorComponent; MonitorMixDetailView { width: 984; height: 700 } }
+    Component { id: fxComponent; FXDetailView { width: 864; height: 700 } }
+    Component { id: voiceComponent; VoiceChangerDetailView { width: 864; height: 700 } }
+    Component { id: ampComponent; AMPDetailView { width: 864; height: 700 } }
 
     TestCase {
         name: "GraphStepping"
