@@ -515,4 +515,38 @@ Item {
             compare(dial.rawControl.value, 0)
         }
     }
+
+    TestCase {
+        name: "DeveloperPanels"
+        when: windowShown
+
+        function cleanup() {
+            TKApplication.developerMode = false
+            TKApplication.developerControls.voiceChanger = false
+            TKApplication.developerControls.channelFX = false
+            TKApplication.developerControls.streaming = false
+        }
+
+        function test_panel_data() {
+            return [
+                { tag: "voice changer", component: voiceComponent, panel: "voiceChangerPanel", flag: "voiceChanger" },
+                { tag: "channel FX", component: fxComponent, panel: "channelFXPanel", flag: "channelFX" },
+                { tag: "streaming", component: streamingComponent, panel: "streamingPanel", flag: "streaming" },
+            ]
+        }
+        // Shown only with developer mode and the page's own switch both on.
+        function test_panel(data) {
+            world.reset(true)
+            var view = createTemporaryObject(data.component, top)
+            var panel = findChild(view, data.panel)
+            verify(panel, data.panel)
+            verify(!panel.visible)
+            TKApplication.developerControls[data.flag] = true
+            verify(!panel.visible)
+            TKApplication.developerMode = true
+            verify(panel.visible)
+            TKApplication.developerControls[data.flag] = false
+            verify(!panel.visible)
+        }
+    }
 }

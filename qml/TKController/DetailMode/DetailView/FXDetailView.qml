@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Layouts
 import QtQuick.Controls.Basic
 import Common
 import ruvaka.rqframework
 import TKController
 import TKController.Graph
 import TKController.DetailMode
+import TKController.DebugPanel
 
 // The send effect of one microphone channel: reverb, delay, or a delay feeding a reverb. In
 // the combined mode the two graph buttons choose which part's controls the grid shows.
@@ -289,6 +291,38 @@ Item {
         Cell {
             objectName: "fxSendCell"
             DetailParameterControl { objectName: "fxSend"; titleText: "FX SEND"; paramID: root.ids.send }
+        }
+    }
+
+    // Developer mode: the reverb's type and density, which the page does not show.
+    FloatingPanel {
+        objectName: "channelFXPanel"
+        title: "Channel FX"
+        width: 400
+        initialX: 50
+        initialY: 50
+        visible: TKApplication.developerMode && TKApplication.developerControls.channelFX && root.visible
+        body: ColumnLayout {
+            spacing: 12
+            RowLayout {
+                spacing: 12
+                Text {
+                    text: "REV_TYPE"
+                    color: "#ffffff"
+                    font: TKStyle.current.text.font
+                }
+                TKDropdownList {
+                    Layout.fillWidth: true
+                    deviceID: root.deviceID
+                    paramID: root.channel === 2 ? RQParamID.MIC2_ECHO_REV_TYPE : RQParamID.MIC1_ECHO_REV_TYPE
+                    model: ["Hall", "Room", "Plate", "LargeStage", "SmallStage"]
+                }
+            }
+            DetailParameterControl {
+                Layout.fillWidth: true
+                titleText: "DENSITY"
+                paramID: root.channel === 2 ? RQParamID.MIC2_ECHO_DENSITY : RQParamID.MIC1_ECHO_DENSITY
+            }
         }
     }
 }

@@ -5,6 +5,7 @@ import ruvaka.rqframework
 import TKController
 import TKController.Graph
 import TKController.DetailMode
+import TKController.DebugPanel
 
 // The three-band maximizer on the streaming output. The multiband graph or one band's
 // compressor is selected and edited below; one-knob mode hands everything to a single level
@@ -383,6 +384,24 @@ Item {
                     DetailParameterControl { objectName: "bandGain"; titleText: "GAIN"; paramID: root.band.gain }
                 }
             }
+        }
+    }
+
+    // Developer mode: the two headphone outputs' sources.
+    FloatingPanel {
+        objectName: "streamingPanel"
+        title: "Streaming"
+        width: 400
+        initialX: 50
+        initialY: 50
+        visible: TKApplication.developerMode && TKApplication.developerControls.streaming && root.visible
+        body: GridLayout {
+            columns: 2
+            columnSpacing: 12
+            Text { text: "PHONE1_OUTPUT_SELECT"; color: "#ffffff"; font: TKStyle.current.text.font }
+            TKSwitch { deviceID: root.deviceID; paramID: RQParamID.PHONE1_OUTPUT_SELECT }
+            Text { text: "PHONE2_OUTPUT_SELECT"; color: "#ffffff"; font: TKStyle.current.text.font }
+            TKSwitch { deviceID: root.deviceID; paramID: RQParamID.PHONE2_OUTPUT_SELECT }
         }
     }
 }

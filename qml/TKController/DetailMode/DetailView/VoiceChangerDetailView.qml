@@ -4,6 +4,7 @@ import Common
 import ruvaka.rqframework
 import TKController
 import TKController.DetailMode
+import TKController.DebugPanel
 
 // The voice changer of microphone channel 1: pitch and formant, and one of four voice
 // effects with the controls of the effect chosen.
@@ -196,6 +197,30 @@ Item {
                 paramID: modelData.param
                 onCurrentChanged: parent.show()
                 Component.onCompleted: parent.show()
+            }
+        }
+    }
+
+    // Developer mode: how hard the pitch fixer corrects.
+    FloatingPanel {
+        objectName: "voiceChangerPanel"
+        title: "Voice Changer"
+        width: 400
+        initialX: 50
+        initialY: 50
+        visible: TKApplication.developerMode && TKApplication.developerControls.voiceChanger && root.visible
+        body: RowLayout {
+            spacing: 12
+            Text {
+                text: "MIC1_VT_EFF_CRRT_MODE"
+                color: "#ffffff"
+                font: TKStyle.current.text.font
+            }
+            TKDropdownList {
+                Layout.fillWidth: true
+                deviceID: root.deviceID
+                paramID: RQParamID.MIC1_VT_EFF_CRRT_MODE
+                model: ["CorrectSoft", "CorrectHard"]
             }
         }
     }
