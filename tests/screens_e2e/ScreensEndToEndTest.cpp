@@ -41,6 +41,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -732,6 +733,100 @@ int phaseStoredScenes() {
     return 0;
 }
 
+// The stereo-input, streaming, monitor-mix, voice-changer, amp and effect popups over the
+// simulated TK46 with its meters moving, each opened through its tile's button and grabbed for
+// a person to look at; a drag on the ducker graph reaches the simulator.
+int phaseMixPopups() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const char* id = "tk46-screens-3";
+    const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
+        return fail("overwrite question");
+    QTest::qWait(200);
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
+        return fail("overwrite question answered");
+
+    QQuickItem* root = run.window->contentItem();
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    // Opens a popup through a tile's button and waits until its page is fully shown.
+    auto open = [&](QQuickItem* tile, const char* popupName, const char* pageName, const char* png) -> QQuickItem* {
+        QQuickItem* button = find(tile, QStringLiteral("openButton"));
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(run.window, Qt::LeftButton, {}, at(button, 0.5, 0.5));
+        QQuickItem* popup = find(root, QLatin1String(popupName));
+        QQuickItem* page = nullptr;
+        if (!waitUntil([&] {
+                page = find(popup, QLatin1String(pageName));
+                return page && page->isVisible() && page->opacity() >= 1 && popup->opacity() >= 1 && popup->scale() >= 1;
+            }, 30000))
+            return nullptr;
+        QTest::qWait(400);  // the page's fade-in and some meter ticks
+        if (!pngDir.isEmpty())
+            run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QLatin1Char('/') + QLatin1String(png));
+        return page;
+    };
+    auto close = [&](const char* popupName) {
+        QQuickItem* popup = find(root, QLatin1String(popupName));
+        QMetaObject::invokeMethod(popup, "close");
+        return waitUntil([popup] { return !popup->isVisible(); });
+    };
+
+    QQuickItem* ducker = open(find(root, QStringLiteral("ducker34Tile")), "duckerPopup", "duckerPage",
+                              "program_ducker.png");
+    if (!ducker)
+        return fail("ducker popup");
+    // Drag the attack handle to the right: the simulator's attack follows.
+    const RQParamAttr& attack = RQ_PARAM_ATTRS_TK46[RQParamID::DUCKER1_ATTACK];
+    auto simAttack = [&] {
+        uint32_t v = 0;
+        mixer.param(uint16_t(attack.item), uint16_t(attack.channel), v);
+        return v;
+    };
+    const uint32_t attackBefore = simAttack();
+    QQuickItem* handleA = find(ducker, QStringLiteral("handleA"));
+    if (!handleA)
+        return fail("ducker attack handle");
+    const QPoint from = at(handleA, 0.5, 0.5);
+    QTest::mousePress(run.window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(run.window, from + QPoint(8 * i, 0), 10);
+    QTest::mouseRelease(run.window, Qt::LeftButton, {}, from + QPoint(48, 0));
+    if (!waitUntil([&] { return simAttack() != attackBefore; }))
+        return fail("ducker attack reaches the simulator");
+    if (!close("duckerPopup"))
+        return fail("ducker popup closed");
+
+    const std::tuple<const char*, const char*, const char*, const char*> rest[] = {
+        {"streamingTile", "maximizerPopup", "streamingPage", "program_streaming.png"},
+        {"monitorMixTile", "monitorMixPopup", "monitorMixPage", "program_monitor_mix.png"},
+        {"voiceChangerArea", "channelPopup", "vcPage", "program_channel_voice_changer.png"},
+        {"ampArea", "channelPopup", "ampPage", "program_channel_amp.png"},
+        {"fx1Tile", "channelPopup", "fxPage", "program_channel_fx.png"},
+    };
+    for (const auto& [tile, popup, page, png] : rest) {
+        if (!open(find(root, QLatin1String(tile)), popup, page, png))
+            return fail(page);
+        if (!close(popup))
+            return fail(popup);
+    }
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -793,6 +888,12 @@ TEST_F(ScreensEndToEnd, StoredWorkReachesTheSimulatedMixerAndSurvivesARestart) {
     EXPECT_EQ(second.out.section(QLatin1String("uuids="), 1).section(QLatin1Char('\n'), 0, 0), uuids);
 }
 
+// The mix popups opened through the window over the simulated TK46; a ducker drag reaches it.
+TEST_F(ScreensEndToEnd, MixPopupsOpenOverTheSimulatedMixer) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("mixPopups")}).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -813,6 +914,8 @@ int main(int argc, char** argv) {
             return phaseLanguage(phase == "language-check");
         if (phase == "channelPopup")
             return phaseChannelPopup();
+        if (phase == "mixPopups")
+            return phaseMixPopups();
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);
