@@ -61,7 +61,7 @@ public:
     // (also when it resumed on its own with a mixer left in update mode).
     bool isUpdateRunning() const;
     // The outcome has been reported: the next connection starts afresh.
-    void clearUpdate();
+    Q_INVOKABLE void clearUpdate();
 
     // By the updater: follow it (leaving the one followed before), or stop following it.
     // An updater that is not the one followed leaves the API as it is.

@@ -242,6 +242,26 @@ void ScreensTestWorld::setMeter(const QString& deviceID, int meterID, int raw) {
         d->meters[meterID] = raw;
 }
 
+void ScreensTestWorld::setFirmware(const QVariantMap& versions, bool updateAvailable, const QString& status) {
+    if (fake::Device* d = fake::Backend::instance().device(kMixer))
+        d->setFirmware(versions, updateAvailable, status);
+}
+
+void ScreensTestWorld::setFirmwareStatus(const QString& status) {
+    if (fake::Device* d = fake::Backend::instance().device(kMixer))
+        d->setFirmwareStatus(status);
+}
+
+void ScreensTestWorld::setFirmwareProgress(double progress) {
+    if (fake::Device* d = fake::Backend::instance().device(kMixer))
+        d->setFirmwareProgress(progress);
+}
+
+void ScreensTestWorld::finishFirmwareUpdate(int result) {
+    if (fake::Device* d = fake::Backend::instance().device(kMixer))
+        d->finishFirmwareUpdate(result);
+}
+
 void ScreensTestWorld::clearSettings() {
     QSettings s;
     s.clear();

@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 class QQmlEngine;
 namespace fake {
@@ -34,6 +35,11 @@ public:
     // and of the test alike; a write of an unchanged value is listed too.
     Q_INVOKABLE QVariantList writes() const { return m_writes; }
     Q_INVOKABLE void clearWrites() { m_writes.clear(); }
+    // The connected mixer's firmware updater, as its implementation reports it.
+    Q_INVOKABLE void setFirmware(const QVariantMap& versions, bool updateAvailable, const QString& status);
+    Q_INVOKABLE void setFirmwareStatus(const QString& status);
+    Q_INVOKABLE void setFirmwareProgress(double progress);
+    Q_INVOKABLE void finishFirmwareUpdate(int result);
     Q_INVOKABLE void clearSettings();
     Q_INVOKABLE QVariant setting(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);

@@ -7,6 +7,7 @@ import TKController.Window
 import TKController.DetailMode
 import TKController.Icon
 import TKController.Menu
+import TKController.FirmwareUpdate
 
 // The screen the user works in: the bar on top, simple or detail mode below it, the
 // sound-pad screen sliding over both from the bottom-right corner.
@@ -22,6 +23,7 @@ Item {
     readonly property alias deviceConnectionAlert: deviceConnectionAlert
     readonly property alias settings: settings
     readonly property alias menuNavigation: menuNavigation
+    readonly property alias firmwareUpdateWindowLauncher: firmwareUpdateWindowLauncher
 
     Settings {
         id: settings
@@ -211,5 +213,12 @@ Item {
         titleText: qsTr("device-connection-alert-title")
         descriptionText: qsTr("device-connection-alert-desc")
         dontShowAgainVisible: true
+    }
+
+    // Opens the firmware window for a mixer with older firmware; the menu reaches it through
+    // FirmwareUpdateService.windowLauncher.
+    FirmwareUpdateWindowLauncher {
+        id: firmwareUpdateWindowLauncher
+        objectName: "firmwareUpdateWindowLauncher"
     }
 }

@@ -37,6 +37,18 @@ void Device::setVersion(const QString& v) {
     emit versionChanged();
 }
 
+void Device::setFirmware(const QVariantMap& versions, bool updateAvailable, const QString& status) {
+    firmware.versions = versions;
+    firmware.updateAvailable = updateAvailable;
+    firmware.status = status;
+    emit firmwareChanged();
+}
+
+void Device::setFirmwareStatus(const QString& status) {
+    firmware.status = status;
+    emit firmwareStatusChanged();
+}
+
 Backend& Backend::instance() {
     static Backend backend;
     return backend;

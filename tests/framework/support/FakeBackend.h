@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 #include <map>
 #include <memory>
@@ -40,17 +41,36 @@ public:
     QString version = QStringLiteral("----");
     RQDeviceEnums::DeviceStatus status = RQDeviceEnums::Connected;
 
+    // What the device's firmware updater reports; its fake implementation follows it.
+    struct Firmware {
+        QVariantMap versions;
+        bool updateAvailable = true;
+        QString status;
+        double progress = 0.5;  // while updating
+    };
+    Firmware firmware;
+
     Parameter* parameter(int paramID);
     // Writes the index (clamped) and tells every implementation of that parameter.
     void setIndex(int paramID, int index);
     void setText(int paramID, const QString& text);
     void setStatus(RQDeviceEnums::DeviceStatus status);
     void setVersion(const QString& version);
+    // Versions, status and availability together, reported in that order as a mixer's
+    // updater reports them once the mixer waits for the user.
+    void setFirmware(const QVariantMap& versions, bool updateAvailable, const QString& status);
+    void setFirmwareStatus(const QString& status);
+    void setFirmwareProgress(double progress) { firmware.progress = progress; }
+    // Ends a running update with the given RQFirmwareUpdaterEnums::UpdateResult.
+    void finishFirmwareUpdate(int result) { emit firmwareFinished(result); }
 
 signals:
     void parameterChanged(int paramID);
     void statusChanged();
     void versionChanged();
+    void firmwareChanged();
+    void firmwareStatusChanged();
+    void firmwareFinished(int result);
 
 private:
     QString m_id;

@@ -21,7 +21,7 @@ RQFirmwareUpdaterAbstractImpl* RQFirmwareUpdaterImplFactory::createRQImpl(const 
     ++b.updaterFactoryCalls;
     // Like the mixer: only a connected device (one with meters) can be updated.
     fake::Device* device = b.device(deviceID);
-    return device && device->hasMeters ? new fake::FirmwareUpdaterImpl(deviceID) : nullptr;
+    return device && device->hasMeters ? new fake::FirmwareUpdaterImpl(deviceID, device) : nullptr;
 }
 
 RQParameterAccessorAbstractImpl* RQParameterAccessorImplFactory::createRQImpl(const QString& deviceID,

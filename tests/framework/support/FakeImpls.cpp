@@ -210,8 +210,33 @@ bool SystemImpl::sendEvent(RQSystemEventID::ID eventID, const QVariantMap& optio
     return true;
 }
 
-FirmwareUpdaterImpl::FirmwareUpdaterImpl(const QString& deviceID) : RQFirmwareUpdaterAbstractImpl(deviceID) {
+FirmwareUpdaterImpl::FirmwareUpdaterImpl(const QString& deviceID, Device* device)
+    : RQFirmwareUpdaterAbstractImpl(deviceID), m_device(device) {
     ++Backend::instance().updaterImpls.created;
+    m_updateVersion = device->firmware.versions;
+    m_message = device->firmware.status;
+    connect(device, &Device::firmwareChanged, this, [this] {
+        m_updateVersion = m_device->firmware.versions;
+        m_message = m_device->firmware.status;
+        emit updateVersionChanged();
+        emit updateStatusMessageChanged();
+        emit updateAvailableChanged();
+    });
+    connect(device, &Device::firmwareStatusChanged, this, [this] {
+        m_message = m_device->firmware.status;
+        emit updateStatusMessageChanged();
+    });
+    connect(device, &Device::firmwareFinished, this, [this](int result) {
+        if (m_updating) {
+            m_updating = false;
+            emit updatingChanged();
+        }
+        emit updateFinished(static_cast<UpdateResult>(result));
+    });
+}
+
+double FirmwareUpdaterImpl::updatingProgress() const {
+    return m_updating && m_device ? m_device->firmware.progress : 0.0;
 }
 
 FirmwareUpdaterImpl::~FirmwareUpdaterImpl() {

@@ -101,7 +101,7 @@ public:
 class FirmwareUpdaterImpl : public RQFirmwareUpdaterAbstractImpl {
     Q_OBJECT
 public:
-    explicit FirmwareUpdaterImpl(const QString& deviceID);
+    FirmwareUpdaterImpl(const QString& deviceID, Device* device);
     ~FirmwareUpdaterImpl() override;
 
     bool isAvailable() const override { return true; }
@@ -110,15 +110,16 @@ public:
     const QVariantMap& updateVersion() const override { return m_updateVersion; }
     void setUpdateVersion(const QVariantMap& version) override;
     const QVariantMap& availableVersions() const override { return m_availableVersions; }
-    bool isUpdateAvailable() const override { return true; }
+    bool isUpdateAvailable() const override { return m_device ? m_device->firmware.updateAvailable : false; }
     bool isUpdating() const override { return m_updating; }
-    double updatingProgress() const override { return m_updating ? 0.5 : 0.0; }
+    double updatingProgress() const override;
     int updateSize() const override { return 4096; }
     void update() override;
     void cancelUpdate() override;
     const QString& updateStatusMessage() const override { return m_message; }
 
 private:
+    QPointer<Device> m_device;
     QVariantMap m_options, m_updateVersion, m_availableVersions;
     bool m_updating = false;
     QString m_message;
