@@ -1,11 +1,49 @@
-// Entry point the stand-in driver looks up in a model library.
+// Entry points the stand-in driver looks up in a model library: the simulated TK46 with its
+// loader, so that the mixer attached from the environment can also be updated.
+#include "sim/tk46/SimFlashEngine.h"
 #include "sim/tk46/SimTK46.h"
-#include "sim/tk46/SimUsbModel.h"
+#include "sim/tk46/SimUsbDevice.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Filled by usbsim_model_bind before any host traffic can make the mixer restart.
+UsbSimApi gApi;
+
+TK46Sim::SimUsbDevice& device()
+{
+    // Never destroyed: the driver keeps using the model until the process ends.
+    static TK46Sim::SimUsbDevice* d = [] {
+        TK46Sim::SimConfig config;
+        // TK46_USBSIM_FIRMWARE=V1.00 makes the mixer run older firmware than the built-in
+        // update, so that the update can be tried.
+        if (const char* version = std::getenv("TK46_USBSIM_FIRMWARE")) {
+            if (*version != '\0') {
+                for (auto& v : config.versions) {
+                    if (v.first == "MAIN") v.second = version;
+                }
+            }
+        }
+        auto* engine = new TK46Sim::SimFlashEngine();
+        auto* made = new TK46Sim::SimUsbDevice(gApi, "TK46-SIM-0001", config);
+        made->mixer().setUpdateEngine(engine);
+        return made;
+    }();
+    return *d;
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) UsbSimModel* usbsim_model_create(void)
 {
-    // Never destroyed: the driver keeps using the model until the process ends.
-    static TK46Sim::SimTK46* sim = new TK46Sim::SimTK46();
-    static TK46Sim::SimUsbModel* model = new TK46Sim::SimUsbModel(*sim);
-    return model;
+    return &device().usbModel();
+}
+
+extern "C" __attribute__((visibility("default"))) void usbsim_model_bind(const UsbSimApi* api, uint32_t handle)
+{
+    if (!api) return;
+    gApi = *api;
+    device().adopt(handle);
 }

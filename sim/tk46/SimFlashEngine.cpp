@@ -264,7 +264,7 @@ SimUpdateAction SimFlashEngine::reboot()
     bool verified = !m_areas.empty();
     for (const auto& a : m_areas) verified = verified && a.verified;
     action.mode = verified ? SimMode::Normal : SimMode::Update;
-    if (verified) {
+    if (verified && !m_faults.keepOldVersions) {
         for (const auto& a : m_areas) {
             bool known = false;
             for (auto& v : action.newVersions) known = known || v.first == a.name;

@@ -24,6 +24,7 @@ struct SimFlashFaults {
     bool updateModeFirst = false;     // 0x100F before 0x1004 in update mode
     bool ackUpdateModeRequest = false; // answer type 19 with 0x100F before leaving the bus
     bool duplicateDataAck = false;    // every 0x1007 twice
+    bool keepOldVersions = false;     // after the reboot the firmware still reports the old versions
 };
 
 struct SimFlashArea {

@@ -95,6 +95,12 @@ bool SimUsbDevice::plug()
     return plugged();
 }
 
+void SimUsbDevice::adopt(uint32_t handle)
+{
+    uint32_t none = 0;
+    m_handle.compare_exchange_strong(none, handle);
+}
+
 void SimUsbDevice::unplug()
 {
     const uint32_t handle = m_handle.exchange(0);

@@ -29,6 +29,9 @@ public:
     // Detaches it: the host's discovery loses it; its parameters are kept for a replug.
     void unplug();
     bool plugged() const { return m_handle.load() != 0; }
+    // Takes over a device the driver attached with this object's model (see usbModel).
+    void adopt(uint32_t handle);
+    UsbSimModel& usbModel() { return m_model; }
     uint32_t handle() const { return m_handle.load(); }
     std::string deviceId() const;
 

@@ -1,4 +1,5 @@
 #include "usbdriver/UsbBulkDriver.h"
+#include "usbdriver/UsbSimApi.h"
 
 #include <dlfcn.h>
 #include <pthread.h>
@@ -528,8 +529,9 @@ void UsbBulkDriver::attachFromEnvironment()
         return;
     }
     UsbSimModel* model = nullptr;
+    void* lib = nullptr;
     if (const char* path = std::getenv("TK46_USBSIM_MODEL")) {
-        if (void* lib = ::dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
+        if ((lib = ::dlopen(path, RTLD_NOW | RTLD_LOCAL)) != nullptr) {
             using CreateFn = UsbSimModel* (*)();
             if (auto create = reinterpret_cast<CreateFn>(::dlsym(lib, "usbsim_model_create"))) {
                 model = create();
@@ -547,7 +549,24 @@ void UsbBulkDriver::attachFromEnvironment()
     desc.str2 = "TK46";
     desc.str3 = "TK46-SIM-0001";
     desc.model = model;
-    attach(desc);
+    const uint32_t handle = attach(desc);
+    // A model that restarts its device (a firmware update) takes it off the bus and back
+    // through the control functions, later, from its own threads.
+    using BindFn = void (*)(const UsbSimApi*, uint32_t);
+    if (model && handle != 0) {
+        if (auto bind = reinterpret_cast<BindFn>(::dlsym(lib, "usbsim_model_bind"))) {
+            static UsbSimApi api;
+            api.attach = &usbsim_attach;
+            api.detach = &usbsim_detach;
+            api.setModel = &usbsim_set_model;
+            api.deliver = &usbsim_deliver;
+            api.setRxChunking = &usbsim_set_rx_chunking;
+            api.setBusy = &usbsim_set_busy;
+            api.setDriverFaults = &usbsim_set_driver_faults;
+            api.liveObjects = &usbsim_live_objects;
+            bind(&api, handle);
+        }
+    }
 }
 
 RootObject* UsbBulkDriver::createRoot()

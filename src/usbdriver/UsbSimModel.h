@@ -18,7 +18,11 @@
 // Manual runs: TK46_USBSIM_ATTACH=1 attaches one device with the mixer's USB ids when the
 // driver first starts. TK46_USBSIM_MODEL=<path of a shared library> gives that device the model
 // returned by the library's exported `extern "C" UsbSimModel* usbsim_model_create(void)`;
-// without it the device echoes.
+// without it the device echoes. When the library also exports
+// `extern "C" void usbsim_model_bind(const UsbSimApi* api, uint32_t handle)`, the driver calls it
+// once the device is attached, with its own control functions and the device's handle, so the
+// model can take its device off the bus and back (a mixer restarting) from its own threads
+// later; never from inside that call.
 
 #include <cstdint>
 

@@ -9,6 +9,7 @@
 #include "firmware/FirmwareData.h"
 #include "firmware/FirmwareUpdaterAPI.h"
 #include "firmware/UpdateDataFile.h"
+#include "mixer/impl/RQFirmwareUpdaterImpl_TK46.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
     {
         mixer.reset();
         waitUntil([&] { return api->updater() == nullptr; });
-        api->setUpdateRequested(false);
+        api->clearUpdate();
     }
 
     bool saw(Status s) const { return std::find(states.begin(), states.end(), s) != states.end(); }
@@ -162,6 +163,45 @@ TEST_F(FirmwareUpdateTest, UnplugMidTransferThenBackInUpdateModeStartsAgainFromT
     EXPECT_EQ(progress.front(), 1.0 / 191) << "from the first sector";
     EXPECT_EQ(progress.back(), 1.0);
     expectFlashHoldsTheFile();
+}
+
+// The mixer takes the file, reboots and is never seen again: its updater goes with the device
+// object, finalized rather than failed, so nothing reports an error that did not happen here.
+TEST_F(FirmwareUpdateTest, MixerThatNeverReturnsAfterTheRebootLeavesNoError)
+{
+    startUpdate();
+    ASSERT_TRUE(waitUntil([&] { return mixer->restarts() == 1; }, 20000));
+    mixer->setRestartPresence(TK46Sim::SimUsbDevice::kNever);
+    ASSERT_TRUE(waitUntil([&] { return engine.counts().reboots == 1; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return api->updater() == nullptr; }, 10000)) << "the object went with its mixer";
+    spin(500);
+    EXPECT_FALSE(saw(Status::UpdaterStatus_TimeoutError));
+    EXPECT_FALSE(saw(Status::UpdaterStatus_OtherErrors));
+    EXPECT_EQ(progress.back(), 1.0);
+    EXPECT_TRUE(api->isTransferFinished()) << "the next connection decides the outcome";
+}
+
+// The mixer reboots after a whole transfer but its firmware still reports the old version:
+// the next updater finds the file's areas still to write, and the screens hear a failure.
+TEST_F(FirmwareUpdateTest, MixerBackOnTheOldVersionFailsTheUpdate)
+{
+    TK46Sim::SimFlashFaults faults;
+    faults.keepOldVersions = true;
+    engine.setFaults(faults);
+    std::vector<RQFirmwareUpdaterImpl_TK46::UpdateResult> results;
+    // What the screens hold while they follow the update.
+    RQFirmwareUpdaterImpl_TK46 impl(QStringLiteral("tk46-fw-1"));
+    QObject::connect(&impl, &RQFirmwareUpdaterAbstractImpl::updateFinished, &receiver,
+                     [&](RQFirmwareUpdaterImpl_TK46::UpdateResult r) { results.push_back(r); });
+    startUpdate();
+    ASSERT_TRUE(waitUntil([&] { return mixer->restarts() == 2 && !results.empty(); }, 60000));
+    spin(300);
+    EXPECT_EQ(updaterState(), FIRMWAREUPDATE::WaitForAction);
+    EXPECT_TRUE(api->updater()->isUpdatable()) << "the old version is still there to replace";
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front(), RQFirmwareUpdaterEnums::UpdateFail);
+    EXPECT_FALSE(api->isUpdateRequested()) << "the outcome ends the update";
+    EXPECT_EQ(mixer->mixer().versions(TK46Sim::SimMode::Normal).front().second, "V1.00");
 }
 
 } // namespace

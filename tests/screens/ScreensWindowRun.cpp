@@ -19,6 +19,7 @@
 
 #include "ScreensTestWorld.h"
 #include "framework/RQParameterAccessor.h"
+#include "framework/interfaces/RQFirmwareUpdaterEnums.h"
 #include "framework/interfaces/RQParamID.h"
 
 namespace {
@@ -311,6 +312,59 @@ void menuTour(QQmlEngine& engine, QQuickWindow* window, const QString& outDir, b
 }
 
 
+// The firmware window in each of its looks, over the fake mixer's updater.
+void firmwarePngs(QQuickWindow* window, ScreensTestWorld& world, const QString& outDir) {
+    QObject* launcher = window->findChild<QObject*>(QStringLiteral("firmwareUpdateWindowLauncher"));
+    QObject* popup = launcher ? launcher->findChild<QObject*>(QStringLiteral("firmwareUpdateWindow")) : nullptr;
+    if (!popup) {
+        std::printf("firmware window not found\n");
+        return;
+    }
+    auto phase = [popup] { return popup->property("phase").toString(); };
+    auto shot = [&](const char* name) {
+        settle(500);  // the opening animation and a few sweeps of the bar
+        grab(window).save(outDir + QLatin1Char('/') + QLatin1String(name));
+    };
+    auto click = [window](const char* name) {
+        if (QQuickItem* b = find(window->contentItem(), name))
+            QTest::mouseClick(window, Qt::LeftButton, {}, at(b, 0.5, 0.5));
+    };
+    const QVariantMap old{{QStringLiteral("currentMainVersion"), QStringLiteral("V1.00")},
+                          {QStringLiteral("targetMainVersion"), QStringLiteral("V2.00")},
+                          {QStringLiteral("currentBootVersion"), QStringLiteral("V1.00")}};
+    world.setOnline(true);
+    settle(300);
+    world.setFirmware(old, true, QStringLiteral("Ready."));
+    waitFor([&] { return phase() == QLatin1String("ReadyToUpdate"); });
+    shot("firmware_ready.png");
+    click("startButton");
+    world.setFirmwareStatus(QStringLiteral("Rebooting..."));
+    shot("firmware_rebooting.png");
+    world.setFirmwareProgress(0.45);
+    world.setFirmwareStatus(QStringLiteral("Executing..."));
+    shot("firmware_part_way.png");
+    world.finishFirmwareUpdate(RQFirmwareUpdaterEnums::UpdateSuccess);
+    waitFor([&] { return phase() == QLatin1String("Completed"); });
+    shot("firmware_completed.png");
+    click("okButton");
+    waitFor([&] { return !popup->property("visible").toBool(); });
+    QMetaObject::invokeMethod(launcher, "launch");
+    waitFor([&] { return phase() == QLatin1String("ReadyToUpdate"); });
+    click("startButton");
+    world.finishFirmwareUpdate(RQFirmwareUpdaterEnums::UpdateFail);
+    waitFor([&] { return phase() == QLatin1String("Failed"); });
+    shot("firmware_failed.png");
+    click("cancelButton");
+    waitFor([&] { return !popup->property("visible").toBool(); });
+    world.setOnline(false);
+    settle(300);
+    QMetaObject::invokeMethod(launcher, "launch");
+    waitFor([&] { return phase() == QLatin1String("Completed"); });
+    shot("firmware_no_device.png");
+    click("okButton");
+    waitFor([&] { return !popup->property("visible").toBool(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,6 +378,8 @@ int main(int argc, char** argv) {
 
     ScreensTestWorld world;
     world.clearSettings();
+    // The firmware window's pictures connect a mixer; the overwrite question would cover them.
+    world.setSetting(QStringLiteral("skipDeviceConnectionAlert"), true);
     auto* enginePtr = new QQmlApplicationEngine;
     QQmlApplicationEngine& engine = *enginePtr;
     ScreensTestWorld::installInto(&engine);
@@ -350,6 +406,7 @@ int main(int argc, char** argv) {
     checkChannelPopup(window, outDir);
     menuTour(engine, window, outDir, check);
     if (!check) {
+        firmwarePngs(window, world, outDir);
         delete enginePtr;
         // A later start whose stored agreement was withdrawn shows the agreement screen.
         world.clearSettings();

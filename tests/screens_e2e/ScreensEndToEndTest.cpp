@@ -1,12 +1,17 @@
 // The whole program driven through its window: the simulator's headers first, since they use
 // a name that Qt's headers define as a macro.
+#include "sim/tk46/SimFlashEngine.h"
 #include "sim/tk46/SimTK46.h"
+#include "sim/tk46/SimUsbDevice.h"
 #include "sim/tk46/SimUsbModel.h"
 
 #include "app/TK46ControllerApplication.h"
 #include "audio/SoundData.h"
 #include "data/models/ConsoleData.h"
 #include "data/models/SoundPadFileData.h"
+#include "firmware/FirmwareData.h"
+#include "firmware/UpdateDataFile.h"
+#include "framework/RQFirmwareUpdater.h"
 #include "framework/RQParameterAccessor.h"
 #include "framework/interfaces/RQParamID.h"
 #include "mixer/device/DeviceRegistry.h"
@@ -23,7 +28,9 @@
 #include <QAudioFormat>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QProcess>
 #include <QGuiApplication>
@@ -36,11 +43,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -148,7 +157,7 @@ struct Outcome {
     QString out;
 };
 
-Outcome runPhase(const QString& home, const QStringList& args) {
+Outcome runPhase(const QString& home, const QStringList& args, int timeoutMs = 60000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -157,7 +166,7 @@ Outcome runPhase(const QString& home, const QStringList& args) {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QString::fromLocal8Bit(gSelf), QStringList{QStringLiteral("--phase")} + args);
     Outcome o;
-    if (!p.waitForFinished(60000)) {
+    if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();
         return o;
@@ -827,6 +836,282 @@ int phaseMixPopups() {
     return 0;
 }
 
+// The firmware window of a running program, seen through its launcher.
+class FirmwareWindow {
+public:
+    explicit FirmwareWindow(ProgramRun& run) : m_run(run) {
+        launcher = run.window->findChild<QObject*>(QStringLiteral("firmwareUpdateWindowLauncher"));
+        popup = launcher ? launcher->findChild<QObject*>(QStringLiteral("firmwareUpdateWindow")) : nullptr;
+        updater = popup ? qobject_cast<RQFirmwareUpdater*>(popup->property("updater").value<QObject*>()) : nullptr;
+        alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+        // The screens' shared state, reached as any document of the program reaches it.
+        QQmlComponent probe(run.app->engine());
+        probe.setData("import QtQml; import TKController; QtObject { property QtObject app: TKApplication }", QUrl());
+        m_probe.reset(probe.create());
+        application = m_probe ? m_probe->property("app").value<QObject*>() : nullptr;
+        if (updater)
+            QObject::connect(updater, &RQFirmwareUpdater::updateFinished, updater,
+                             [this](RQFirmwareUpdaterEnums::UpdateResult r) { results.push_back(r); });
+    }
+    bool ready() const { return launcher && popup && updater && alert && application; }
+    QString phase() const { return popup->property("phase").toString(); }
+    QString status() const { return popup->property("statusText").toString(); }
+    bool updating() const { return application->property("firmwareUpdating").toBool(); }
+    bool alertShown() const { return alert->property("visible").toBool(); }
+    // Waits for the phase, noting on the way whether the program took the mixer's comings
+    // and goings for a new connection.
+    bool waitForPhase(const QString& wanted, int ms) {
+        return waitUntil([&] {
+            sample();
+            return phase() == wanted;
+        }, ms);
+    }
+    void sample() {
+        if (phase() != QLatin1String("Updating"))
+            return;
+        if (alertShown())
+            alertDuringUpdate = true;
+        if (!updating())
+            updatingDropped = true;
+    }
+    bool click(const char* button) {
+        QQuickItem* b = find(m_run.window->contentItem(), QLatin1String(button));
+        if (!b || !b->isVisible() || !b->isEnabled())
+            return false;
+        QTest::mouseClick(m_run.window, Qt::LeftButton, {}, at(b, 0.5, 0.5));
+        return true;
+    }
+    void answerAlert() {
+        if (alertShown())
+            QMetaObject::invokeMethod(alert, "accept");
+        waitUntil([this] { return !alertShown(); });
+    }
+    void grab(const char* name) {
+        const QByteArray dir = qgetenv("TK_SCREENS_PNG_DIR");
+        if (!dir.isEmpty())
+            m_run.window->grabWindow().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name));
+    }
+
+    QObject* launcher = nullptr;
+    QObject* popup = nullptr;
+    RQFirmwareUpdater* updater = nullptr;
+    QObject* alert = nullptr;
+    QObject* application = nullptr;
+    std::vector<RQFirmwareUpdaterEnums::UpdateResult> results;
+    bool alertDuringUpdate = false;
+    bool updatingDropped = false;
+
+private:
+    ProgramRun& m_run;
+    std::unique_ptr<QObject> m_probe;
+};
+
+bool flashHoldsTheFile(TK46Sim::SimFlashEngine& engine) {
+    QFile resource(FIRMWAREUPDATE::kBuiltInUpdateFile);
+    if (!resource.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = resource.readAll();
+    std::unique_ptr<unsigned[]> buffer(new unsigned[bytes.size() / 4]);
+    std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    UDFFile::UpdateDataFile file;
+    if (!file.load(buffer, static_cast<unsigned>(bytes.size())))
+        return false;
+    for (unsigned n = 0; n < file.numberOfAreas(); ++n) {
+        const auto* area = file.areaInformation(n);
+        std::vector<uint8_t> flash;
+        for (unsigned k = 0; k < area->numOfSectors(); ++k) {
+            const auto s = engine.sector(UDFFile::AreaInformation::sectorNumber(*area->sectorInfo(k)));
+            flash.insert(flash.end(), s.begin(), s.end());
+        }
+        if (flash != area->imageBytes())
+            return false;
+    }
+    return true;
+}
+
+// A simulated TK46 on old firmware, with its loader, plugged in while the program runs; it
+// restarts a second after the reboot requests.
+struct FirmwareRig {
+    FirmwareRig() {
+        TK46Sim::SimConfig config;
+        config.versions = {{"MAIN", "V1.00"}};
+        mixer = std::make_unique<TK46Sim::SimUsbDevice>(transport_test::sim(), "tk46-screens-fw", config);
+        mixer->mixer().setUpdateEngine(&engine);
+        // A mixer takes a while to restart; the program sees it leave before it comes back.
+        mixer->setRestartPresence(1000);
+        // A loader that takes a little while over each packet, as a real one does, so that
+        // the window's polled bar has a transfer to follow.
+        mixer->mixer().setReplyFilter([](TK46Sim::SimReply, const TK46Sim::Bytes& frame) {
+            if (frame.size() == 16 && frame[9] == 0x06)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return frame.size();
+        });
+    }
+    TK46Sim::SimFlashEngine engine;
+    std::unique_ptr<TK46Sim::SimUsbDevice> mixer;
+};
+
+// Plugs the old mixer in; the window opens by itself, the connection question is answered.
+int plugOldMixer(ProgramRun& run, FirmwareWindow& fw, FirmwareRig& rig) {
+    if (!rig.mixer->plug())
+        return fail("attach");
+    if (!waitUntil([&] { return fw.popup->property("opened").toBool() && fw.phase() == "ReadyToUpdate"; }, 30000))
+        return fail("the window opens for the old firmware");
+    fw.answerAlert();
+    if (!fw.popup->property("opened").toBool() || fw.phase() != "ReadyToUpdate")
+        return fail("the window waits for START");
+    return 0;
+}
+
+// The whole update through the window: START, update mode, transfer, reboot, new firmware.
+int phaseFirmware() {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    FirmwareRig rig;
+    if (int r = plugOldMixer(run, fw, rig))
+        return r;
+    QTest::qWait(500);
+    fw.grab("firmware_ready.png");
+    if (!fw.click("startButton"))
+        return fail("START");
+    if (!waitUntil([&] { return fw.phase() == "Updating"; }))
+        return fail("updating");
+    if (!fw.updating())
+        return fail("the program knows an update runs");
+    bool sawRebooting = false, sawPartWay = false;
+    if (!waitUntil([&] {
+            fw.sample();
+            if (fw.status() == "Rebooting..." && fw.popup->property("progressIndeterminate").toBool() &&
+                !sawRebooting) {
+                sawRebooting = true;
+                fw.grab("firmware_rebooting.png");
+            }
+            const double p = fw.popup->property("progressValue").toDouble();
+            if (p > 0.3 && p < 0.9 && !sawPartWay) {
+                sawPartWay = true;
+                fw.grab("firmware_part_way.png");
+            }
+            return fw.phase() != "Updating";
+        }, 120000))
+        return fail("the update ends");
+    if (fw.phase() != "Completed")
+        return fail("completed");
+    if (fw.results.size() != 1 || fw.results.front() != RQFirmwareUpdaterEnums::UpdateSuccess)
+        return fail("success reported exactly once");
+    if (!sawRebooting || !sawPartWay)
+        return fail("the bar sweeps while the mixer restarts and follows the transfer");
+    if (rig.mixer->restarts() != 2)
+        return fail("two restarts");
+    if (fw.alertDuringUpdate)
+        return fail("the restarts are part of the update: no connection question");
+    if (fw.updatingDropped)
+        return fail("the restarts are part of the update: the program knows it runs");
+    if (fw.updating())
+        return fail("the update is over for the program");
+    if (!flashHoldsTheFile(rig.engine))
+        return fail("the mixer's flash holds the file");
+    fw.grab("firmware_completed.png");
+    if (!fw.click("okButton") || !waitUntil([&] { return !fw.popup->property("visible").toBool(); }))
+        return fail("OK closes");
+    // The next look finds the mixer up to date.
+    QMetaObject::invokeMethod(fw.launcher, "launch");
+    if (!waitUntil([&] { return fw.phase() == "Completed"; }) || fw.status() != "Already updated.")
+        return fail("already updated on the next look");
+    if (fw.results.size() != 1)
+        return fail("no further outcome");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+// A refused sector fails the update; Retry with the mixer still in its loader finishes it.
+int phaseFirmwareRetry() {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    FirmwareRig rig;
+    TK46Sim::SimFlashFaults faults;
+    faults.failResponse = 0x1005;
+    faults.failOnNth = 3;
+    rig.engine.setFaults(faults);
+    if (int r = plugOldMixer(run, fw, rig))
+        return r;
+    if (!fw.click("startButton"))
+        return fail("START");
+    if (!waitUntil([&] { return fw.phase() == "Failed"; }, 60000))
+        return fail("a refused sector fails the window");
+    fw.grab("firmware_failed.png");
+    if (fw.results.size() != 1 || fw.results.front() != RQFirmwareUpdaterEnums::UpdateFail)
+        return fail("failure reported once");
+    if (rig.mixer->mixer().mode() != TK46Sim::SimMode::Update)
+        return fail("the mixer waits in its loader");
+    if (!fw.click("retryButton"))
+        return fail("Retry");
+    if (!waitUntil([&] { return fw.phase() == "ReadyToUpdate"; }, 10000))
+        return fail("Retry finds the mixer again");
+    // The user plugs the mixer in again; it announces its loader and the update runs anew.
+    rig.engine.setFaults({});
+    rig.mixer->unplug();
+    if (!waitUntil([&] { return !fw.updater->available(); }, 30000))
+        return fail("the program sees the mixer go");
+    if (!rig.mixer->plug())
+        return fail("replug");
+    if (!waitUntil([&] {
+            fw.answerAlert();
+            return fw.phase() == "Updating";
+        }, 60000))
+        return fail("the resumed update shows as updating");
+    if (!fw.waitForPhase(QStringLiteral("Completed"), 120000)) {
+        std::fprintf(stderr, "phase %s status %s updating %d restarts %u mode %d\n", qPrintable(fw.phase()),
+                     qPrintable(fw.status()), fw.updater->updating(), rig.mixer->restarts(),
+                     int(rig.mixer->mixer().mode()));
+        return fail("the retried update completes");
+    }
+    if (fw.results.size() != 2 || fw.results.back() != RQFirmwareUpdaterEnums::UpdateSuccess)
+        return fail("success after the retry");
+    if (!flashHoldsTheFile(rig.engine))
+        return fail("the mixer's flash holds the file");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+// With only the virtual mixer the window says at once that there is no mixer.
+int phaseFirmwareNoDevice() {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    QElapsedTimer t;
+    t.start();
+    QMetaObject::invokeMethod(fw.launcher, "launch");
+    if (!waitUntil([&] { return fw.phase() == "Completed"; }, 3000))
+        return fail("completes within the window's wait");
+    if (fw.status() != QStringLiteral("Device is not detected. Please check the connection."))
+        return fail("no mixer detected");
+    QTest::qWait(500);
+    fw.grab("firmware_no_device.png");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -894,6 +1179,23 @@ TEST_F(ScreensEndToEnd, MixPopupsOpenOverTheSimulatedMixer) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("mixPopups")}).code, 0);
 }
 
+// The launcher opens the window for a mixer on old firmware; START runs the whole update
+// across the mixer's two restarts and the window reports the outcome once.
+TEST_F(ScreensEndToEnd, FirmwareUpdateThroughTheWindow) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmware")}, 240000).code, 0);
+}
+
+TEST_F(ScreensEndToEnd, FailedFirmwareUpdateIsRetriedToTheEnd) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareRetry")}, 240000).code, 0);
+}
+
+TEST_F(ScreensEndToEnd, FirmwareWindowWithoutMixerSaysSo) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNoDevice")}).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -916,6 +1218,12 @@ int main(int argc, char** argv) {
             return phaseChannelPopup();
         if (phase == "mixPopups")
             return phaseMixPopups();
+        if (phase == "firmware")
+            return phaseFirmware();
+        if (phase == "firmwareRetry")
+            return phaseFirmwareRetry();
+        if (phase == "firmwareNoDevice")
+            return phaseFirmwareNoDevice();
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -123,6 +123,14 @@ void RQFirmwareUpdaterImpl_TK46::finish(UpdateResult result)
         emit updatingChanged();
     }
     emit updateFinished(result);
+    // After a failure the mixer still runs the old firmware: the update stays on offer.
+    if (result == RQFirmwareUpdaterEnums::UpdateFail) {
+        const bool available = !dataDamaged() && updatable();
+        if (available != m_updateAvailable) {
+            m_updateAvailable = available;
+            emit updateAvailableChanged();
+        }
+    }
 }
 
 void RQFirmwareUpdaterImpl_TK46::refreshAvailability()
