@@ -586,6 +586,8 @@ int32_t FirmwareUpdater::onReceived(Pexa::Communication::AbstractMessage const& 
         const auto* r = message_cast<TK46ModelNameResponseMessage>(*m);
         if (m_state == WaitForModelInfo && r && r->result == 0 && r->modelName == "TK46")
             setStateLocked(WaitForAction, 0);
+        else if (m_state == WaitForAction && r && r->result == 0 && r->modelName == "TK46")
+            ; // the answer came after the wait for it ran out: nothing is lost
         else
             failLocked();
         break;

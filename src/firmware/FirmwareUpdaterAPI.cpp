@@ -17,6 +17,10 @@ void FirmwareUpdaterAPI::onProgressChanged(double progress)
 
 void FirmwareUpdaterAPI::onStateChanged(eUpdaterState state)
 {
+    // A transfer the updater started by itself (a mixer left in update mode) is an update
+    // like one the user started: the mixer's next connections wait for it as long, and its
+    // outcome is reported.
+    if (state >= WaitForMetaDataResponse && state <= WaitForVerifyChecksum) m_updateRequested.store(true);
     // The screens act on these; the others are steps within them. The error states end a
     // running update as failed.
     if (state != Connected && state != WaitForAction && state != WaitForUpdatingSector && state != WaitForReboot

@@ -383,6 +383,24 @@ TEST(FirmwareUpdaterTest, SectorEchoOfAnotherSectorIsAnError)
     EXPECT_EQ(updater.state(), OtherErrors);
 }
 
+TEST(FirmwareUpdaterTest, ModelNameAfterItsWaitRanOutChangesNothing)
+{
+    FakeSession session;
+    Recorder recorder;
+    FirmwareUpdater updater(quick());
+    auto const bytes = small();
+    ASSERT_EQ(updater.initialize(words(bytes), static_cast<unsigned>(bytes.size()), false), 0u);
+    updater.registerObserver(&recorder);
+    updater.setSession(&session);
+    updater.setVersion(&kOld);
+    session.waitForSent(1);
+    ASSERT_TRUE(recorder.waitFor(WaitForAction));
+    session.deliver(TK46::TK46ModelNameResponseMessage(0, "TK46"));
+    EXPECT_EQ(updater.state(), WaitForAction);
+    session.deliver(TK46::TK46UpdateModeResponseMessage(0));
+    EXPECT_TRUE(recorder.waitFor(WaitForMetaDataResponse)) << "a loader answering late still starts";
+}
+
 TEST(FirmwareUpdaterTest, OtherModelIsNotOffered)
 {
     FakeSession session;
