@@ -6,6 +6,7 @@ import Common
 import TKController
 import TKController.Shell
 import TKController.Menu
+import TKController.FirmwareUpdate
 
 // The menu in a window of the program's size over the fake world: opening and closing, the
 // lists and the page area, the items shown on this platform and the developer tap code.
@@ -185,10 +186,28 @@ TestCase {
         compare(main.item("console-files").enabled, menu.detail.hasPage("console-files"))
         compare(main.item("sound-pad-files").enabled, menu.detail.hasPage("sound-pad-files"))
         verify(!menu.detail.hasPage("console-files"))
-        verify(!main.item("firmware-update").enabled)
+        verify(!main.item("firmware-update").enabled, "no main view, so no firmware window to open")
         verify(!main.soundCheckButton.enabled)
         verify(main.item("settings").enabled)
         verify(main.item("license").enabled)
+    }
+
+    Component {
+        id: firmwareLauncherComponent
+        FirmwareUpdateWindowLauncher {}
+    }
+
+    function test_firmwareUpdateOpensTheWindowOnceALauncherExists() {
+        var menu = openMenu()
+        var entry = menu.mainList.item("firmware-update")
+        verify(!entry.enabled)
+        var launcher = createTemporaryObject(firmwareLauncherComponent, window.contentItem)
+        tryCompare(entry, "enabled", true)
+        clickItem(entry)
+        tryCompare(launcher.window, "opened", true)
+        tryCompare(launcher.window, "phase", "Completed", 10000)
+        launcher.window.close()
+        tryCompare(launcher.window, "visible", false)
     }
 
     function test_userGuideOpensTheBrowser() {
