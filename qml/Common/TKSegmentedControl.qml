@@ -13,6 +13,8 @@ Control {
     property int currentIndex: 0
     property string deviceID: ""
     property int paramID: RQParamID.InvalidID
+    // Side of a segment's icon; 0 keeps it as high as the text.
+    property real iconSize: 0
 
     signal activated(int index)
 
@@ -113,7 +115,7 @@ Control {
                     Image {
                         visible: segment.iconUrl !== ""
                         anchors.verticalCenter: parent.verticalCenter
-                        height: labelText.implicitHeight
+                        height: root.iconSize > 0 ? root.iconSize : labelText.implicitHeight
                         width: height
                         sourceSize: Qt.size(width * 2, height * 2)
                         source: segment.iconUrl === "" ? "" : TKIcon.tinted(segment.iconUrl, segment.selected ? "black" : "white")

@@ -16,6 +16,25 @@ BasicPopupWindow {
 
     backColor: "#101216"
 
+    // Centred by hand rather than by binding: a position binding of a window that is destroyed
+    // with its parent before it ever opened is never freed.
+    x: 0
+    y: 0
+    function centre() {
+        if (!parent)
+            return
+        x = Math.round((parent.width - width) / 2)
+        y = Math.round((parent.height - height) / 2)
+    }
+    onParentChanged: centre()
+    onWidthChanged: centre()
+    onHeightChanged: centre()
+    Connections {
+        target: root.parent
+        function onWidthChanged() { root.centre() }
+        function onHeightChanged() { root.centre() }
+    }
+
     function initialValues() {
         var v = {}
         if (hasChannel)

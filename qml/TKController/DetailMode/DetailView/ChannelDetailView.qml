@@ -42,7 +42,10 @@ Rectangle {
             page.active = true
     }
     onContentTypeChanged: activateSelected()
-    Component.onCompleted: activateSelected()
+    Component.onCompleted: {
+        activateSelected()
+        markerShown()
+    }
 
     RQIndexParamHandler { id: pair; deviceID: root.dev; paramID: RQParamID.MIC1_PAIR }
     RQIndexParamHandler {
@@ -217,14 +220,28 @@ Rectangle {
         readonly property Item tab: [null, gateTab, compTab, eqTab, vcTab, ampTab, fxTab][root.contentType] || null
         readonly property real targetY: tab ? tabColumn.y + tab.y + tab.button.y + tab.button.height / 2 - height / 2 : 0
         property bool animated: false
+        // Slides to its tab; placed at once while the view is hidden or just shown.
+        function follow() {
+            slide.stop()
+            if (animated) {
+                slide.to = targetY
+                slide.restart()
+            } else {
+                y = targetY
+            }
+        }
+        onTargetYChanged: follow()
+        Component.onCompleted: follow()
         x: tabBar.width - width + 2
-        y: targetY
         width: 12
         height: 26
         visible: tab !== null && tab.visible
-        Behavior on y {
-            enabled: marker.animated
-            NumberAnimation { duration: 100; easing.type: Easing.OutCubic }
+        NumberAnimation {
+            id: slide
+            target: marker
+            property: "y"
+            duration: 100
+            easing.type: Easing.OutCubic
         }
         onPaint: {
             var ctx = getContext("2d")
@@ -239,12 +256,13 @@ Rectangle {
         }
     }
     // On showing, the marker jumps to its tab; afterwards it slides.
-    onVisibleChanged: {
+    function markerShown() {
         marker.animated = false
-        marker.y = Qt.binding(() => marker.targetY)
+        marker.follow()
         if (visible)
             Qt.callLater(() => { marker.animated = root.visible })
     }
+    onVisibleChanged: markerShown()
 
     Item {
         id: contentArea

@@ -82,6 +82,7 @@ ChannelPageFrame {
                 width: root.segments.length === 3 ? 300
                        : root.segments.length === 2 ? (300 - 3) * 2 / 3 : (300 - 4) / 3
                 height: 28
+                iconSize: 24
                 deviceID: root.dev
                 paramID: root.bandInfo.filter
                 model: root.segments
