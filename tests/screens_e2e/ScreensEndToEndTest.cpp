@@ -129,12 +129,28 @@ public:
     // Closes the window, answers the question with Quit and runs the loop to its end.
     int closeWithConfirmation(bool* asked) {
         QTimer::singleShot(0, window, [this] { window->close(); });
-        QTimer::singleShot(600, window, [this, asked] {
+        // The question may open late on a busy sanitizer run: look for it for up to 30 s, and
+        // answer once its opening transition is over.
+        QElapsedTimer since;
+        since.start();
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, window, [this, asked, &since, &poll] {
             QObject* confirm = qvariant_cast<QObject*>(window->property("closeConfirmWindow"));
-            *asked = confirm && confirm->property("opened").toBool() && window->isVisible();
-            // Return answers OK, which is Quit here.
-            QTest::keyClick(window, Qt::Key_Return);
+            const bool open = confirm && confirm->property("opened").toBool() && window->isVisible();
+            if (!open && since.elapsed() < 30000)
+                return;
+            poll.stop();
+            *asked = open;
+            // Return answers OK, which is Quit here; without a question, quit all the same.
+            QTimer::singleShot(open ? 200 : 0, window, [this, open] {
+                if (open)
+                    QTest::keyClick(window, Qt::Key_Return);
+                else
+                    QGuiApplication::exit(1);
+            });
         });
+        poll.start();
         return QGuiApplication::exec();
     }
 
