@@ -1,7 +1,7 @@
 #include "app/QmlRegistration.h"
 
 #include "app/FirebaseAnalyticsService.h"
-#include "app/standin/StandInApis.h"
+#include "audio/AudioSampleSynchronizerAPI.h"
 #include "data/models/PresetList.h"
 #include "data/models/SoundPadFileData.h"
 #include "data/models/ConsoleFileList.h"
@@ -84,7 +84,7 @@ void registerAll(QQmlEngine&, const AppObjects& o) {
     FIRMWAREUPDATE::FirmwareUpdaterAPI* updater = FIRMWAREUPDATE::FirmwareUpdaterAPI::getInstance();
     keepNative(updater);
     registerProcessSingleton("FirmwareUpdaterAPI", updater);
-    TK46::AudioSampleSynchronizerAPI* synchronizer = TK46::AudioSampleSynchronizerAPI::instance();
+    TK46::AudioSampleSynchronizerAPI* synchronizer = TK46::AudioSampleSynchronizerAPI::getInstance();
     keepNative(synchronizer);
     registerProcessSingleton("AudioSampleSynchronizerAPI", synchronizer);
 

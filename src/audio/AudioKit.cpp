@@ -14,8 +14,6 @@
 
 #include <QtQml/qqml.h>
 
-Q_LOGGING_CATEGORY(lcAudio, "tk.audio")
-
 namespace AudioKit {
 
 namespace {

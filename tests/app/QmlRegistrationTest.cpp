@@ -1,6 +1,6 @@
 #include "app/FirebaseAnalyticsService.h"
 #include "app/QmlRegistration.h"
-#include "app/standin/StandInApis.h"
+#include "audio/AudioSampleSynchronizerAPI.h"
 #include "data/models/SoundPadFileData.h"
 #include "data/models/ConsoleData.h"
 #include "data/models/ConsoleFileList.h"
@@ -90,11 +90,11 @@ TEST(QmlRegistrationTest, SingletonsAreTheApplicationsOwnObjectsAndSurviveTheEng
     EXPECT_EQ(object->property("padSounds").value<QObject*>(), &r.padSounds);
     EXPECT_EQ(object->property("analytics").value<QObject*>(), &r.analytics);
     EXPECT_EQ(object->property("updater").value<QObject*>(), FIRMWAREUPDATE::FirmwareUpdaterAPI::getInstance());
-    EXPECT_EQ(object->property("synchronizer").value<QObject*>(), TK46::AudioSampleSynchronizerAPI::instance());
+    EXPECT_EQ(object->property("synchronizer").value<QObject*>(), TK46::AudioSampleSynchronizerAPI::getInstance());
     EXPECT_FALSE(object->property("analyticsInitialized").toBool());
     EXPECT_EQ(object->property("viewModes").toList(), (QVariantList{0, 1, 2, 3}));
 
-    QPointer<QObject> api = TK46::AudioSampleSynchronizerAPI::instance();
+    QPointer<QObject> api = TK46::AudioSampleSynchronizerAPI::getInstance();
     object.reset();
     r.engine.reset();
     // Garbage collection after the engine is gone must not have taken native objects.

@@ -1,3 +1,4 @@
+#include "audio/AudioSampleSynchronizerAPI.h"
 #include "firmware/FirmwareUpdaterAPI.h"
 #include "mixer/device/TK46Device.h"
 #include "mixer/device/TK46VirtualDevice.h"
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -161,6 +163,34 @@ TEST_F(TK46DeviceTest, ConnectedMixerHasAnUpdaterOverTheBuiltInFileAndTheVirtual
     device->observers().remove(&recorder);
     device.reset();
     EXPECT_EQ(api->updater(), nullptr) << "gone with its mixer object";
+}
+
+TEST_F(TK46DeviceTest, ConnectedMixerHasASampleSynchroniserThatKeepsItsDatabaseAcrossARediscovery)
+{
+    auto* api = TK46::AudioSampleSynchronizerAPI::getInstance();
+    TK46::AudioSampleSynchronizer* sync = device->sampleSynchronizer();
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(api->synchronizer(), sync);
+    for (int i = 0; i < 2000 && sync->status() != TK46::Idle; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(sync->status(), TK46::Idle);
+    // Reading a pad's status through the database: 1 would mean no database.
+    EXPECT_EQ(sync->sampleStatus(0), 0u);
+
+    device->markLost();
+    EXPECT_EQ(sync->status(), TK46::Disconnected);
+    EXPECT_EQ(sync->sampleStatus(0), 1u);
+    device->markFound(describe("dev-1"));
+    EXPECT_EQ(sync->sampleStatus(0), 0u) << "the database comes back with the session";
+
+    {
+        TK46::TK46VirtualDevice virtualMixer("virtual", nullptr);
+        EXPECT_EQ(api->synchronizer(), sync);
+    }
+    device->observers().remove(&recorder);
+    device.reset();
+    EXPECT_EQ(api->synchronizer(), nullptr) << "gone with its mixer object";
 }
 
 TEST_F(TK46DeviceTest, PostedWorkDiesWithTheObject)

@@ -67,7 +67,22 @@ std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> makeFirmwareUpdater(Pexa::Commu
     return updater;
 }
 
+std::mutex g_sampleTimingsLock;
+SampleSyncTimings g_sampleTimings;
+
 } // namespace
+
+void TK46Device::setSampleSyncTimings(SampleSyncTimings const& timings)
+{
+    std::lock_guard<std::mutex> lock(g_sampleTimingsLock);
+    g_sampleTimings = timings;
+}
+
+SampleSyncTimings TK46Device::sampleSyncTimings()
+{
+    std::lock_guard<std::mutex> lock(g_sampleTimingsLock);
+    return g_sampleTimings;
+}
 
 TK46Device::TK46Device(std::string const& id, PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info,
                        SoundPadIO::SoundDataList* soundData, PexaUsbBulkLib::BulkLibDeviceDiscovery* discovery,
@@ -95,6 +110,12 @@ TK46Device::TK46Device(std::string const& id, PexaUsbBulkLib::UsbBulkLibDeviceIn
     if (m_session) {
         m_meterUpdater.setSession(m_session.get());
         send(*m_session, new (std::nothrow) TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
+    }
+    m_sampleSynchronizer.reset(new (std::nothrow) AudioSampleSynchronizer(soundData, sampleSyncTimings()));
+    if (m_sampleSynchronizer) {
+        m_sampleSynchronizer->initialize();
+        m_sampleSynchronizer->setSession(m_session.get());
+        m_sampleSynchronizer->setParameterDB(&parameterDB());
     }
     m_firmwareUpdater = makeFirmwareUpdater(m_session.get());
     if (m_session) {
@@ -129,6 +150,12 @@ TK46Device::~TK46Device()
         m_firmwareUpdater->setSession(nullptr);
         m_firmwareUpdater->finalize();
         m_firmwareUpdater.reset();
+    }
+    if (m_sampleSynchronizer) {
+        m_sampleSynchronizer->setParameterDB(nullptr);
+        m_sampleSynchronizer->setSession(nullptr);
+        m_sampleSynchronizer->finalize();
+        m_sampleSynchronizer.reset();
     }
     // Posted calls and GUI-thread timers of this object die with their receiver.
     m_context.reset();
@@ -193,6 +220,13 @@ void TK46Device::changeSession(PexaUsbBulkLib::UsbBulkLibSession* session)
             m_firmwareUpdater->setSession(nullptr);
             if (session != nullptr) {
                 m_firmwareUpdater->setSession(session);
+            }
+        }
+        if (m_sampleSynchronizer) {
+            // A lost session takes the database with it; a new one brings it back.
+            m_sampleSynchronizer->setSession(session);
+            if (session != nullptr) {
+                m_sampleSynchronizer->setParameterDB(&parameterDB());
             }
         }
         m_synchronizer.setSession(nullptr);

@@ -1,9 +1,11 @@
 #pragma once
 // The connected mixer: the common part plus everything that talks to the hardware (the
-// session, the parameter synchroniser, the meter updater, the firmware updater), the keep-alive, the firmware
+// session, the parameter synchroniser, the meter updater, the sample synchroniser, the firmware
+// updater), the keep-alive, the firmware
 // version requests and the mixer's presence as the discovery reports it. Created, changed
 // and destroyed on the GUI thread; what arrives on other threads is posted there.
 
+#include "audio/AudioSampleSynchronizer.h"
 #include "mixer/device/ITK46DeviceObserver.h"
 #include "mixer/device/MeterDataUpdater.h"
 #include "mixer/device/ParameterSynchronizer.h"
@@ -54,6 +56,10 @@ public:
                QGuiApplication* application);
     ~TK46Device() override;
 
+    // Process-wide timings of the sample synchronisers made from now on; tests shorten them.
+    static void setSampleSyncTimings(SampleSyncTimings const& timings);
+    static SampleSyncTimings sampleSyncTimings();
+
     DeviceState state() const { return m_state.load(); }
     // GUI thread: stores the state and tells the observers, unless it is the current one.
     void setState(DeviceState const& state);
@@ -83,6 +89,8 @@ public:
     bool hasMixerImage() const { return m_synchronizer.holdsMixerImage(); }
 
     ObserverList& observers() { return m_observers; }
+    // Null only when it could not be made.
+    AudioSampleSynchronizer* sampleSynchronizer() const { return m_sampleSynchronizer.get(); }
     // The versions of the last firmware version response, read under their lock.
     Versions firmwareVersions() const;
     // Runs f(versions) under the versions lock.
@@ -104,6 +112,7 @@ private:
     std::atomic<DeviceState> m_state{Connected};
     bool m_suspended = false;
     ObserverList m_observers;
+    std::unique_ptr<AudioSampleSynchronizer> m_sampleSynchronizer;
     std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> m_firmwareUpdater;
     std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession> m_session;
     std::mutex m_sessionLock;

@@ -1,0 +1,546 @@
+#include "audio/AudioSampleSynchronizer.h"
+#include "audio/AudioSampleSynchronizerAPI.h"
+#include "audio/SoundData.h"
+#include "audio/SoundDataList.h"
+
+#include "PeerMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using TK46::AudioSampleSynchronizer;
+using TK46::AudioSampleSynchronizerAPI;
+using TK46::SampleSyncTimings;
+
+namespace {
+
+constexpr uint32_t kFailure = AudioSampleSynchronizer::kFailure;
+
+// Quick rounds; time-outs long enough for a loaded sanitizer run wherever an answer is due.
+SampleSyncTimings const kFast{5, 5, 10000, 0};
+SampleSyncTimings const kShortTimeout{5, 5, 1000, 0};
+
+// Runs the GUI thread's events until pred holds or the time is up.
+bool waitFor(std::function<bool()> const& pred, int ms = 20000)
+{
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+QByteArray sound(int size, int seed = 1)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + seed * 13) & 0xFF);
+    return bytes;
+}
+
+class Responses : public TK46::IAudioSampleSynchronizerObserver {
+public:
+    void onGetEditAuthorityResponse(bool success) override { add(get, success); }
+    void onReleaseEditAuthorityResponse(bool success) override { add(release, success); }
+    void onEditAuthorityLost() override { add(lost, true); }
+    std::vector<bool> gets() { return read(get); }
+    std::vector<bool> releases() { return read(release); }
+    std::vector<bool> losses() { return read(lost); }
+
+private:
+    void add(std::vector<bool>& list, bool v)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        list.push_back(v);
+    }
+    std::vector<bool> read(std::vector<bool> const& list)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return list;
+    }
+    std::mutex m_lock;
+    std::vector<bool> get, release, lost;
+};
+
+class SampleSyncTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (sync) {
+            sync->setParameterDB(nullptr);
+            sync->setSession(nullptr);
+            sync->finalize();
+        }
+    }
+
+    void start(SampleSyncTimings timings = kFast)
+    {
+        sync = std::make_unique<AudioSampleSynchronizer>(&store, timings);
+        ASSERT_EQ(sync->initialize(), 0u);
+        sync->registerObserver(&responses);
+    }
+    void connect()
+    {
+        sync->setSession(&session);
+        sync->setParameterDB(&db);
+    }
+    // The mixer at idle, as its dump reports it.
+    void mixerIdle() { mixer.post([this] { mixer.report(159, 0, 1); }); }
+    void storePad(int pad, QByteArray const& bytes, QAudioFormat format = AudioSampleSynchronizer::padFormat())
+    {
+        SoundPadIO::SoundData data;
+        data.pcm()->setData(bytes);
+        data.setFormat(format);
+        ASSERT_TRUE(store.apply(pad, &data));
+    }
+    QByteArray storedPad(int pad)
+    {
+        SoundPadIO::SoundData data;
+        EXPECT_TRUE(store.load(pad, data));
+        return data.pcm()->data();
+    }
+    bool becomes(TK46::eSynchronizerStatus status, int ms = 20000)
+    {
+        return waitFor([&] { return sync->status() == status; }, ms);
+    }
+    // Takes the edit authority and gives it back: the synchroniser reads the store again.
+    void editAndRelease()
+    {
+        ASSERT_TRUE(becomes(TK46::Idle));
+        std::size_t const gets = responses.gets().size(), releases = responses.releases().size();
+        ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
+        ASSERT_TRUE(waitFor([&] { return responses.gets().size() > gets; }));
+        ASSERT_TRUE(responses.gets().back());
+        ASSERT_EQ(sync->releaseEditAuthorityRequest(), 0u);
+        ASSERT_TRUE(waitFor([&] { return responses.releases().size() > releases; }));
+        ASSERT_TRUE(responses.releases().back());
+    }
+
+    QTemporaryDir dir;
+    SoundPadIO::SoundDataList store{dir.path()};
+    TK46::TK46ParameterDB db;
+    FakeSession session;
+    PeerMixer mixer{session, db};
+    Responses responses;
+    std::unique_ptr<AudioSampleSynchronizer> sync;
+};
+
+// ---- edit authority ----
+
+TEST_F(SampleSyncTest, EditAuthorityFollowsTheStatusAndTheMixersEcho)
+{
+    start(kShortTimeout);
+    // No mixer: the computer may edit freely, at once.
+    EXPECT_EQ(sync->getEditAuthorityRequest(), 0u);
+    EXPECT_EQ(responses.gets(), std::vector<bool>{true});
+    EXPECT_EQ(sync->releaseEditAuthorityRequest(), 0u);
+    EXPECT_EQ(responses.releases(), std::vector<bool>{true});
+
+    connect();
+    mixerIdle();
+    ASSERT_TRUE(becomes(TK46::Idle));
+    // A silent mixer: false after the time-out, nothing changes.
+    mixer.echo = false;
+    EXPECT_EQ(sync->getEditAuthorityRequest(), 0u);
+    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 2; }));
+    EXPECT_FALSE(responses.gets().back());
+    EXPECT_EQ(sync->status(), TK46::Idle);
+    // A mixer that answers: editing, and back.
+    mixer.echo = true;
+    EXPECT_EQ(sync->getEditAuthorityRequest(), 0u);
+    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 3; }));
+    EXPECT_TRUE(responses.gets().back());
+    EXPECT_EQ(sync->status(), TK46::Editing);
+    // Asked again while held: refused at once.
+    EXPECT_EQ(sync->getEditAuthorityRequest(), kFailure);
+    EXPECT_FALSE(responses.gets().back());
+    EXPECT_EQ(sync->releaseEditAuthorityRequest(), 0u);
+    ASSERT_TRUE(waitFor([&] { return responses.releases().size() == 2; }));
+    EXPECT_TRUE(responses.releases().back());
+    EXPECT_EQ(sync->status(), TK46::Idle);
+    EXPECT_EQ(mixer.stateRequests(), (std::vector<uint32_t>{12, 12, 1}));
+}
+
+TEST_F(SampleSyncTest, UnplugWhileEditingReportsTheLossAndANewSessionNeedsItsDatabase)
+{
+    start();
+    connect();
+    mixerIdle();
+    editAndRelease();
+    ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
+    ASSERT_TRUE(becomes(TK46::Editing));
+    sync->setSession(nullptr);
+    EXPECT_EQ(sync->status(), TK46::Disconnected);
+    ASSERT_TRUE(waitFor([&] { return responses.losses().size() == 1; }));
+    // Re-attached without its database, nothing is asked of the mixer: the answer could
+    // never be seen.
+    sync->setSession(&session);
+    ASSERT_TRUE(becomes(TK46::Idle));
+    std::size_t const sent = mixer.stateRequests().size();
+    ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
+    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 3; }));
+    EXPECT_FALSE(responses.gets().back());
+    EXPECT_EQ(mixer.stateRequests().size(), sent);
+    sync->setParameterDB(&db);
+    ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
+    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 4; }));
+    EXPECT_TRUE(responses.gets().back());
+}
+
+// ---- the QML API ----
+
+class SampleSyncApiTest : public SampleSyncTest {
+protected:
+    void SetUp() override
+    {
+        QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty("api", engine.newQObject(api));
+        engine.evaluate("var answers = []; function record(error, result) { answers.push([error, result]) }");
+    }
+    void request(char const* call) { ASSERT_FALSE(engine.evaluate(call).isError()) << call; }
+    int answerCount() { return engine.evaluate("answers.length").toInt(); }
+    QString answer(int i) { return engine.evaluate(QString("JSON.stringify(answers[%1])").arg(i)).toString(); }
+
+    QJSEngine engine;
+    AudioSampleSynchronizerAPI* api = AudioSampleSynchronizerAPI::getInstance();
+};
+
+TEST_F(SampleSyncApiTest, EveryRequestIsAnsweredExactlyOnce)
+{
+    // No synchroniser: (null, true) at once.
+    ASSERT_EQ(api->synchronizer(), nullptr);
+    request("api.getEditAuthorityRequest(record)");
+    EXPECT_EQ(answerCount(), 1);
+    EXPECT_EQ(answer(0), "[null,true]");
+
+    start();
+    connect();
+    mixerIdle();
+    ASSERT_TRUE(becomes(TK46::Idle));
+    // Two requests while idle: both hear the first exchange.
+    request("api.getEditAuthorityRequest(record); api.getEditAuthorityRequest(record)");
+    ASSERT_TRUE(waitFor([&] { return answerCount() == 3; }));
+    EXPECT_EQ(answer(1), "[null,true]");
+    EXPECT_EQ(answer(2), "[null,true]");
+    // Refused while held: once, not once more as "request-failed".
+    request("api.getEditAuthorityRequest(record)");
+    waitFor([] { return false; }, 100);
+    ASSERT_EQ(answerCount(), 4);
+    EXPECT_EQ(answer(3), "[null,false]");
+    // A null callback: the request still reaches the mixer.
+    request("api.releaseEditAuthorityRequest(null)");
+    ASSERT_TRUE(becomes(TK46::Idle));
+    EXPECT_EQ(mixer.stateRequests().back(), 1u);
+    EXPECT_EQ(answerCount(), 4);
+}
+
+TEST_F(SampleSyncApiTest, TheApiServesTheNewestSynchroniserAndAnOldOneLeavesItAlone)
+{
+    start();
+    AudioSampleSynchronizer newer(&store, kFast);
+    ASSERT_EQ(newer.initialize(), 0u);
+    EXPECT_EQ(api->synchronizer(), &newer);
+    sync->finalize();
+    EXPECT_EQ(api->synchronizer(), &newer);
+    // Disconnected: allowed at once, through the newer synchroniser.
+    request("api.getEditAuthorityRequest(record)");
+    EXPECT_EQ(answer(0), "[null,true]");
+    newer.finalize();
+    EXPECT_EQ(api->synchronizer(), nullptr);
+    sync.reset();
+}
+
+TEST_F(SampleSyncApiTest, ProgressOfAnUploadIsTheShareSent)
+{
+    start();
+    storePad(0, sound(480000));
+    connect();
+    mixerIdle();
+    std::promise<double> at100352;
+    mixer.onPiece = [&](TK46::TK46SampleDataMessage const& piece) {
+        if (piece.pieceIndex == 14) at100352.set_value(api->progress());
+    };
+    editAndRelease();
+    auto future = at100352.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_DOUBLE_EQ(future.get(), 0.2);
+    ASSERT_TRUE(waitFor([&] { return sync->syncRequest(0) == TK46::InSync && sync->status() == TK46::Idle; }));
+    EXPECT_EQ(api->progress(), 0.0);
+    EXPECT_EQ(mixer.uploadPieces().size(), 67u);
+}
+
+// ---- uploads ----
+
+TEST_F(SampleSyncTest, UploadsArePiecesOfAtMost7168BytesAndEndOnTheMixersWord)
+{
+    struct Case {
+        int size;
+        std::vector<uint32_t> pieces;
+    };
+    start();
+    connect();
+    mixerIdle();
+    for (Case const& c : {Case{7168, {7168}}, Case{7169, {7168, 1}}, Case{20, {20}}}) {
+        SCOPED_TRACE(c.size);
+        std::size_t const before = mixer.uploadPieces().size();
+        storePad(1, sound(c.size, c.size));
+        editAndRelease();
+        ASSERT_TRUE(waitFor([&] { return mixer.pad(1) == storedPad(1) && sync->status() == TK46::Idle; }));
+        auto const all = mixer.uploadPieces();
+        EXPECT_EQ(std::vector<uint32_t>(all.begin() + static_cast<long>(before), all.end()), c.pieces);
+        EXPECT_EQ(sync->syncRequest(1), TK46::InSync);
+    }
+}
+
+TEST_F(SampleSyncTest, ChangedPadsGoOneAfterAnotherWithoutWaitingForTheMixer)
+{
+    start();
+    connect();
+    mixerIdle();
+    // The mixer reports "sample present" after a save: that counts as arrived.
+    storePad(0, sound(100, 1));
+    storePad(4, sound(300, 2));
+    editAndRelease();
+    ASSERT_TRUE(waitFor([&] { return mixer.pad(0) == storedPad(0) && mixer.pad(4) == storedPad(4); }));
+    ASSERT_TRUE(waitFor([&] { return sync->syncRequest(4) == TK46::InSync && sync->status() == TK46::Idle; }));
+}
+
+TEST_F(SampleSyncTest, AnUploadTheMixerDoesNotConfirmStaysDue)
+{
+    start(kShortTimeout);
+    connect();
+    mixerIdle();
+    for (char const* fault : {"wrong checksum", "failed send"}) {
+        SCOPED_TRACE(fault);
+        std::string const f = fault;
+        mixer.wrongHash = f == "wrong checksum";
+        mixer.onPiece = [&, f](TK46::TK46SampleDataMessage const& piece) {
+            if (f == "failed send" && piece.pieceIndex == 0) session.failSends = 1;
+        };
+        std::size_t const pieces = mixer.uploadPieces().size();
+        storePad(2, sound(7169, static_cast<int>(f.size())));
+        editAndRelease();
+        ASSERT_TRUE(waitFor([&] { return mixer.uploadPieces().size() > pieces; }));
+        ASSERT_TRUE(waitFor([&] { return sync->status() == TK46::Idle; }));
+        // Idle for good, not back to uploading: the failed pad waits for the next check.
+        waitFor([] { return false; }, 100);
+        EXPECT_EQ(sync->status(), TK46::Idle);
+        EXPECT_EQ(sync->syncRequest(2), TK46::NeedsUpload);
+    }
+}
+
+TEST_F(SampleSyncTest, ASoundNotInThePadsFormatIsNeverSent)
+{
+    start();
+    connect();
+    mixerIdle();
+    struct Case {
+        char const* what;
+        QByteArray bytes;
+        QAudioFormat format;
+    };
+    QAudioFormat stereo = AudioSampleSynchronizer::padFormat();
+    stereo.setChannelCount(2);
+    QAudioFormat cd = AudioSampleSynchronizer::padFormat();
+    cd.setSampleRate(44100);
+    for (Case const& c : {Case{"stereo", sound(400), stereo}, Case{"44.1 kHz", sound(400), cd},
+                          Case{"too long", sound(480002), AudioSampleSynchronizer::padFormat()}}) {
+        SCOPED_TRACE(c.what);
+        storePad(3, c.bytes, c.format);
+        editAndRelease();
+        waitFor([] { return false; }, 100);
+        EXPECT_EQ(sync->syncRequest(3), TK46::InSync);
+        EXPECT_TRUE(mixer.uploadPieces().empty());
+    }
+}
+
+// ---- downloads ----
+
+TEST_F(SampleSyncTest, ConnectionFetchesPadsThatDifferIntoTheStore)
+{
+    storePad(1, sound(500, 1));
+    QSignalSpy changed(&store, &SoundPadIO::SoundDataList::listChanged);
+    start();
+    connect();
+    // Over 256 pieces, and the status and state of one dump in one update.
+    mixer.pieceSize = 700;
+    QByteArray const big = sound(700 * 300 + 3, 5);
+    mixer.post([&] {
+        mixer.setPad(1, big);
+        mixer.setPad(5, sound(9000, 6));
+        mixer.report(159, 0, 1);
+    });
+    ASSERT_TRUE(waitFor([&] { return changed.count() == 2 && sync->status() == TK46::Idle; }));
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(changed.at(1).at(0).toInt(), 5);
+    EXPECT_TRUE(storedPad(1) == big);
+    EXPECT_TRUE(storedPad(5) == mixer.pad(5));
+    SoundPadIO::SoundData data;
+    store.load(1, data);
+    EXPECT_EQ(data.format(), AudioSampleSynchronizer::padFormat());
+    EXPECT_TRUE(mixer.uploadPieces().empty());
+}
+
+TEST_F(SampleSyncTest, ABrokenDownloadStoresNothingAndThePadStaysDue)
+{
+    QByteArray const old = sound(800, 9);
+    struct Case {
+        char const* what;
+        std::function<void()> fault;
+    };
+    for (Case const& c : {Case{"a piece missing", [&] { mixer.dropPiece = 1; }},
+                          Case{"nothing sent before idle", [&] { mixer.sendPieces = false; }},
+                          Case{"nothing sent, the mixer stays downloading",
+                               [&] { mixer.sendPieces = false; mixer.backToIdle = false; }}}) {
+        SCOPED_TRACE(c.what);
+        sync.reset();
+        storePad(2, old);
+        std::remove(store.filePath(4).toLocal8Bit().constData());
+        mixer.faultPad = 2;
+        mixer.dropPiece = -1;
+        mixer.sendPieces = true;
+        mixer.backToIdle = true;
+        mixer.pieceSize = 7;
+        mixer.drain();
+        mixer.report(159, 0, 0);
+        mixer.setPad(2, sound(70, 3));
+        mixer.setPad(4, sound(70, 4));
+        c.fault();
+        start(kShortTimeout);
+        connect();
+        mixerIdle();
+        ASSERT_TRUE(waitFor([&] { return sync->syncRequest(2) == TK46::NeedsDownload; }));
+        ASSERT_TRUE(waitFor([&] { return mixer.stateRequests().size() >= 1; }));
+        if (!mixer.backToIdle) {
+            // Given up after the time-out; the mixer finds its way back later.
+            ASSERT_TRUE(becomes(TK46::Downloading));
+            ASSERT_TRUE(becomes(TK46::Idle));
+            mixer.post([&] { mixer.report(159, 0, 1); });
+        }
+        // Pad 4 follows all the same.
+        ASSERT_TRUE(waitFor([&] { return storedPad(4) == mixer.pad(4); }));
+        ASSERT_TRUE(becomes(TK46::Idle));
+        EXPECT_TRUE(storedPad(2) == old);
+        EXPECT_EQ(sync->syncRequest(2), TK46::NeedsDownload);
+        sync->setParameterDB(nullptr);
+        sync->setSession(nullptr);
+    }
+}
+
+TEST_F(SampleSyncTest, PiecesOfAnotherPadDuringADownloadAreIgnored)
+{
+    start();
+    connect();
+    mixer.faultPad = 4;
+    mixer.strayPad = 2;
+    mixer.pieceSize = 14;
+    mixer.post([&] {
+        mixer.setPad(2, sound(140, 3));
+        mixer.setPad(4, sound(140, 4));
+        mixer.report(159, 0, 1);
+    });
+    ASSERT_TRUE(waitFor([&] { return storedPad(4) == mixer.pad(4) && storedPad(2) == mixer.pad(2); }));
+}
+
+TEST_F(SampleSyncTest, OddPiecesNeverChangeAStoredPad)
+{
+    QByteArray const old = sound(800, 9);
+    storePad(0, old);
+    start();
+    connect();
+    mixer.setPad(0, old);
+    mixerIdle();
+    ASSERT_TRUE(becomes(TK46::Idle));
+    // Unasked pieces: a whole sample, a zero-length piece, a huge total.
+    mixer.post([&] {
+        mixer.deliverPiece(0, 0, 14, sound(14));
+        mixer.deliverPiece(0, 0, 14, QByteArray());
+        mixer.deliverPiece(0, 0, 0x0FFFFFFF, sound(14));
+        mixer.report(159, 0, 3);
+        mixer.report(159, 0, 1);
+    });
+    waitFor([] { return false; }, 200);
+    EXPECT_TRUE(storedPad(0) == old);
+    EXPECT_EQ(sync->status(), TK46::Idle);
+}
+
+TEST_F(SampleSyncTest, ASoundRecordedOnTheMixerIsFetchedHoweverTheMixerLeavesRecording)
+{
+    for (auto const& steps : std::vector<std::vector<uint32_t>>{{7, 9, 6, 1}, {7, 6, 1}, {7, 9, 1}, {7, 11, 1}}) {
+        SCOPED_TRACE(testing::PrintToString(steps));
+        sync.reset();
+        QByteArray const old = sound(700, 1);
+        storePad(3, old);
+        mixer.drain();
+        mixer.report(159, 0, 0);
+        mixer.setPad(3, old);
+        start();
+        connect();
+        mixerIdle();
+        mixer.drain();
+        ASSERT_TRUE(becomes(TK46::Idle));
+        QByteArray const recorded = sound(1400, 8);
+        // All in one go, as a quick mixer reports it.
+        mixer.post([&, steps] {
+            for (uint32_t s : steps) {
+                if (s == 1) mixer.setPad(3, recorded);
+                mixer.report(159, 0, s == 1 ? 1 : 3 * 256 + s);
+            }
+        });
+        ASSERT_TRUE(waitFor([&] { return storedPad(3) == recorded && sync->status() == TK46::Idle; }));
+        EXPECT_TRUE(mixer.uploadPieces().empty());
+        sync->setParameterDB(nullptr);
+        sync->setSession(nullptr);
+    }
+}
+
+// ---- threads ----
+
+// Drops and re-sets the session while the mixer keeps sending sample data and edit
+// requests run; a lock-order fault shows as a hang, caught by the watchdog.
+TEST_F(SampleSyncTest, SessionChurnWhileSampleDataFlowsNeverDeadlocks)
+{
+    start(kShortTimeout);
+    connect();
+    mixer.setPad(0, sound(700));
+    mixerIdle();
+    std::atomic<bool> stop{false};
+    std::thread flow([&] {
+        uint8_t index = 0;
+        while (!stop) {
+            mixer.deliverPiece(0, index++, 70000, sound(700));
+        }
+    });
+    auto churn = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 1000; ++i) {
+            sync->setSession(nullptr);
+            sync->setSession(&session);
+            sync->setParameterDB(&db);
+            if (i % 50 == 0) sync->getEditAuthorityRequest();
+        }
+    });
+    bool const finished = churn.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+    stop = true;
+    flow.join();
+    if (!finished) {
+        ADD_FAILURE() << "session changes hung";
+        std::abort();
+    }
+    EXPECT_EQ(sync->setSession(nullptr), 0u);
+}
+
+} // namespace
