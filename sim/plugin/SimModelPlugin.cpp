@@ -1,6 +1,8 @@
 // Entry points the stand-in driver looks up in a model library: the simulated TK46 with its
-// loader, so that the mixer attached from the environment can also be updated.
+// loader, so that the mixer attached from the environment can also be updated, and its sound
+// pads, which start empty and keep what the application sends them while the process runs.
 #include "sim/tk46/SimFlashEngine.h"
+#include "sim/tk46/SimPadEngine.h"
 #include "sim/tk46/SimTK46.h"
 #include "sim/tk46/SimUsbDevice.h"
 
@@ -29,6 +31,7 @@ TK46Sim::SimUsbDevice& device()
         auto* engine = new TK46Sim::SimFlashEngine();
         auto* made = new TK46Sim::SimUsbDevice(gApi, "TK46-SIM-0001", config);
         made->mixer().setUpdateEngine(engine);
+        made->mixer().setSampleEngine(new TK46Sim::SimPadEngine());
         return made;
     }();
     return *d;

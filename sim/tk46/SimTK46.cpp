@@ -88,8 +88,22 @@ void SimTK46::setMeterPeriod(uint32_t ms)
 
 void SimTK46::setSampleEngine(SimSampleEngine* engine)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_sampleEngine = engine;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_sampleEngine = engine;
+        if (engine) engine->onAttached(sampleLink());
+    }
+    flush();
+}
+
+SimSampleLink SimTK46::sampleLink()
+{
+    SimSampleLink link;
+    link.send = [this](Bytes b) { emit(std::move(b)); };
+    link.set = [this](uint16_t item, uint16_t channel, uint32_t value, bool toHost) {
+        if (m_image->write(item, channel, 0, value) && toHost) report(item, channel, 0, value);
+    };
+    return link;
 }
 
 void SimTK46::setUpdateEngine(SimUpdateEngine* engine)
@@ -232,7 +246,7 @@ void SimTK46::handleFrame(const uint8_t* frame, size_t length)
         break;
     case Kind::SampleData:
         ++m_stats.sampleFrames;
-        if (m_sampleEngine) m_sampleEngine->onSampleData(f, send);
+        if (m_sampleEngine) m_sampleEngine->onSampleData(f, sampleLink());
         break;
     case Kind::UpdateRequest:
         ++m_stats.updateFrames;
@@ -275,15 +289,17 @@ void SimTK46::handleSoundpadState(uint32_t value)
         refuse("sound-pad state request not understood");
         return;
     }
+    if (m_sampleEngine && !m_sampleEngine->acceptsStateRequest(value)) return;
     ++m_stats.paramWrites;
     uint32_t stored = value;
     m_image->write(kSoundpadStateItem, 0, 0, stored);
     report(kSoundpadStateItem, 0, 0, stored);
-    if (code != 3) return;
     if (m_sampleEngine) {
-        m_sampleEngine->onDownloadRequested(static_cast<uint8_t>(pad), [this](Bytes b) { emit(std::move(b)); });
+        if (code == 3) m_sampleEngine->onDownloadRequested(static_cast<uint8_t>(pad), sampleLink());
+        if (code == 4) m_sampleEngine->onUploadAnnounced(static_cast<uint8_t>(pad), sampleLink());
         return;
     }
+    if (code != 3) return;
     // Without a sample engine there is nothing to send: back to idle at once.
     stored = 1;
     m_image->write(kSoundpadStateItem, 0, 0, stored);
@@ -360,6 +376,7 @@ void SimTK46::poll()
             m_nextMeterMs += m_config.meterPeriodMs;
             if (m_nextMeterMs <= t) m_nextMeterMs = t + m_config.meterPeriodMs;
         }
+        if (m_sampleEngine) m_sampleEngine->poll(t, sampleLink());
         if (!m_join.empty()) {
             handOver(m_join);
             m_join.clear();
@@ -377,6 +394,7 @@ uint32_t SimTK46::msUntilDue() const
     uint64_t due = t + 100;
     if (m_stats.metersOn) due = std::min(due, m_nextMeterMs);
     for (uint64_t d : m_pendingDumps) due = std::min(due, d);
+    if (m_sampleEngine && m_sampleEngine->nextDueMs() != 0) due = std::min(due, m_sampleEngine->nextDueMs());
     return due <= t ? 0 : static_cast<uint32_t>(due - t);
 }
 

@@ -79,14 +79,32 @@ using SimSend = std::function<void(Bytes frame)>;
 // What the mixer is about to send, as the reply filter sees it.
 enum class SimReply { Dump, Version, ModelName, Meters, ParamReport, Other };
 
-// Seam for the sample exchange of the sound pads: pad downloads asked for through the
-// sound-pad state item, and sample data from the host.
+// What a sample engine may do to the mixer from inside its calls, which run under the
+// simulator's lock: send frames to the host, and set items (stored in the image and, when
+// `report`, reported to the host as the mixer's own change).
+struct SimSampleLink {
+    SimSend send;
+    std::function<void(uint16_t item, uint16_t channel, uint32_t value, bool report)> set;
+};
+
+// Seam for the sample exchange of the sound pads: the sound-pad state requests, pad
+// downloads and uploads, and what falls due on time. Every call runs under the simulator's
+// lock: the engine acts through the link and never calls back into the simulator.
 class SimSampleEngine {
 public:
     virtual ~SimSampleEngine() = default;
-    // The host asked for a pad's sample; the engine sends it and then sets the state back.
-    virtual void onDownloadRequested(uint8_t pad, const SimSend& send) = 0;
-    virtual void onSampleData(const SimHostFrame& frame, const SimSend& send) = 0;
+    // When the engine is set: its pads' statuses, checksums and idle state go into the image.
+    virtual void onAttached(const SimSampleLink& link) = 0;
+    // False: the request goes unanswered, as a mixer that does not hear it.
+    virtual bool acceptsStateRequest(uint32_t value) = 0;
+    // After the echo of pad x 256 + 3: the engine sends the pad and then sets the state back.
+    virtual void onDownloadRequested(uint8_t pad, const SimSampleLink& link) = 0;
+    // After the echo of pad x 256 + 4: sample data for the pad follows.
+    virtual void onUploadAnnounced(uint8_t pad, const SimSampleLink& link) = 0;
+    virtual void onSampleData(const SimHostFrame& frame, const SimSampleLink& link) = 0;
+    // From poll(): what is due at nowMs.
+    virtual void poll(uint64_t nowMs, const SimSampleLink& link) = 0;
+    virtual uint64_t nextDueMs() const = 0; // 0: nothing due
 };
 
 // What the update engine wants of the mixer after a request.
@@ -165,6 +183,7 @@ private:
     void handleFrame(const uint8_t* frame, size_t length);
     void handleParamChange(const SimHostFrame& f);
     void handleSoundpadState(uint32_t value);
+    SimSampleLink sampleLink();
     void handleChunkWrite(const SimHostFrame& f);
     void handleUpdateRequest(const SimHostFrame& f, const SimSend& send);
     const SimVersions& reportedVersions() const;

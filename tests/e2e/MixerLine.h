@@ -142,13 +142,14 @@ class MixerLine {
 public:
     static constexpr char const* kId = "tk46-e2e-1";
 
-    MixerLine()
+    // padSounds: the pad-sound store the mixer objects get (none by default).
+    explicit MixerLine(SoundPadIO::SoundDataList* padSounds = nullptr)
     {
         discovery = std::make_unique<PexaUsbBulkLib::BulkLibDeviceDiscovery>(
             Pexa::Communication::InterfaceType::UsbBulk);
         registry = std::make_unique<Pexa::DeviceRegistry>();
         ImplRegistry::set(registry.get());
-        registry->addRegistrar<TKDeviceRegistrar>(qGuiApp, discovery.get(), nullptr);
+        registry->addRegistrar<TKDeviceRegistrar>(qGuiApp, discovery.get(), padSounds);
         discovery->setTargetModel(TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID);
         discovery->start();
     }
