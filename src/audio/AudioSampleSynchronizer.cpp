@@ -562,7 +562,11 @@ bool AudioSampleSynchronizer::startUpload(int pad, uint64_t epoch)
     QByteArray pcm;
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
-        if (epoch != m_epoch || status() != Idle || !uploadableLocked(pad)) {
+        if (epoch != m_epoch || status() != Idle) {
+            return false;
+        }
+        if (!uploadableLocked(pad)) {
+            m_syncFlags[pad] = InSync; // nothing to send until the store holds a pad sound
             return false;
         }
         pcm = m_cache[pad].pcm;

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -373,7 +372,17 @@ TEST_F(SampleSyncTest, ASoundNotInThePadsFormatIsNeverSent)
 TEST_F(SampleSyncTest, ConnectionFetchesPadsThatDifferIntoTheStore)
 {
     storePad(1, sound(500, 1));
-    QSignalSpy changed(&store, &SoundPadIO::SoundDataList::listChanged);
+    // Emitted on the synchroniser's worker; counted there.
+    std::mutex changedLock;
+    std::vector<int> changed;
+    QObject::connect(&store, &SoundPadIO::SoundDataList::listChanged, &store, [&](int pad) {
+        std::lock_guard<std::mutex> lock(changedLock);
+        changed.push_back(pad);
+    }, Qt::DirectConnection);
+    auto changes = [&] {
+        std::lock_guard<std::mutex> lock(changedLock);
+        return changed;
+    };
     start();
     connect();
     // Over 256 pieces, and the status and state of one dump in one update.
@@ -384,9 +393,8 @@ TEST_F(SampleSyncTest, ConnectionFetchesPadsThatDifferIntoTheStore)
         mixer.setPad(5, sound(9000, 6));
         mixer.report(159, 0, 1);
     });
-    ASSERT_TRUE(waitFor([&] { return changed.count() == 2 && sync->status() == TK46::Idle; }));
-    EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(changed.at(1).at(0).toInt(), 5);
+    ASSERT_TRUE(waitFor([&] { return changes().size() == 2 && sync->status() == TK46::Idle; }));
+    EXPECT_EQ(changes(), (std::vector<int>{1, 5}));
     EXPECT_TRUE(storedPad(1) == big);
     EXPECT_TRUE(storedPad(5) == mixer.pad(5));
     SoundPadIO::SoundData data;

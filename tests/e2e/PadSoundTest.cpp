@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QJSEngine>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace e2e;
@@ -110,11 +109,20 @@ TEST_F(PadSoundTest, PluggingInFetchesThePadsThatDifferIntoTheStore)
 {
     storePad(0, bytes(sample(3000, 1)));
     pads.setPad(0, sample(5000, 2));
-    pads.setPad(2, sample(9000, 3));
+    // 143 pieces: the piece index wraps on the line.
+    pads.setPad(2, sample(100000, 3));
+    TK46Sim::SimPadFaults small;
+    small.pieceSize = 700;
+    pads.setFaults(small);
     startLine();
-    QSignalSpy changed(&store, &SoundPadIO::SoundDataList::listChanged);
+    // Emitted on the synchroniser's worker, and so received here queued.
+    std::vector<int> changed;
+    QObject receiver;
+    QObject::connect(&store, &SoundPadIO::SoundDataList::listChanged, &receiver,
+                     [&](int pad) { changed.push_back(pad); });
     line->plugAndWait();
-    ASSERT_TRUE(waitUntil([&] { return changed.count() == 2 && idleAndInSync(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return changed.size() == 2 && idleAndInSync(); }, 60000));
+    EXPECT_EQ(changed, (std::vector<int>{0, 2}));
     for (int pad : {0, 2}) {
         EXPECT_TRUE(stored(pad) == bytes(pads.pad(pad))) << pad;
         EXPECT_EQ(BinaryArray::checksum(stored(pad)) & 0x7FFFFFFF, mixerItem(152, static_cast<uint16_t>(pad)));
