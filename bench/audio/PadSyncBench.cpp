@@ -5,6 +5,8 @@
 #include "sim/tk46/SimSysEx.h"
 
 #include "audio/AudioSampleSynchronizer.h"
+#include "audio/BinaryArray.h"
+#include "audio/SoundData.h"
 #include "audio/SoundDataList.h"
 #include "mixer/device/TK46ParameterDB.h"
 #include "mixer/protocol/TK46Message.h"
@@ -159,6 +161,21 @@ void BM_ReceiveAndStoreOneFullPad(benchmark::State& state)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 BENCHMARK(BM_ReceiveAndStoreOneFullPad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The store's share alone: one full pad written through the safe save (every write, flush
+// and sync of the file and its folder), as a download ends.
+void BM_StoreOneFullPad(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    SoundPadIO::SoundDataList store(dir.path());
+    SoundPadIO::SoundData data;
+    data.pcm()->setData(padSound(3));
+    data.setFormat(TK46::AudioSampleSynchronizer::padFormat());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.apply(0, &data));
+    }
+}
+BENCHMARK(BM_StoreOneFullPad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

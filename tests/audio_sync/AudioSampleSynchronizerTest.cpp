@@ -39,7 +39,8 @@ bool waitFor(std::function<bool()> const& pred, int ms = 20000)
     while (!pred()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Not too often: many predicates read the store, whose lock the worker needs too.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
@@ -106,10 +107,11 @@ protected:
         data.setFormat(format);
         ASSERT_TRUE(store.apply(pad, &data));
     }
+    // Empty while the file is locked by the worker: callers poll.
     QByteArray storedPad(int pad)
     {
         SoundPadIO::SoundData data;
-        EXPECT_TRUE(store.load(pad, data));
+        store.load(pad, data);
         return data.pcm()->data();
     }
     bool becomes(TK46::eSynchronizerStatus status, int ms = 20000)
@@ -296,9 +298,10 @@ TEST_F(SampleSyncTest, UploadsArePiecesOfAtMost7168BytesAndEndOnTheMixersWord)
     for (Case const& c : {Case{7168, {7168}}, Case{7169, {7168, 1}}, Case{20, {20}}}) {
         SCOPED_TRACE(c.size);
         std::size_t const before = mixer.uploadPieces().size();
-        storePad(1, sound(c.size, c.size));
+        QByteArray const pcm = sound(c.size, c.size);
+        storePad(1, pcm);
         editAndRelease();
-        ASSERT_TRUE(waitFor([&] { return mixer.pad(1) == storedPad(1) && sync->status() == TK46::Idle; }));
+        ASSERT_TRUE(waitFor([&] { return mixer.pad(1) == pcm && sync->status() == TK46::Idle; }));
         auto const all = mixer.uploadPieces();
         EXPECT_EQ(std::vector<uint32_t>(all.begin() + static_cast<long>(before), all.end()), c.pieces);
         EXPECT_EQ(sync->syncRequest(1), TK46::InSync);
@@ -314,7 +317,7 @@ TEST_F(SampleSyncTest, ChangedPadsGoOneAfterAnotherWithoutWaitingForTheMixer)
     storePad(0, sound(100, 1));
     storePad(4, sound(300, 2));
     editAndRelease();
-    ASSERT_TRUE(waitFor([&] { return mixer.pad(0) == storedPad(0) && mixer.pad(4) == storedPad(4); }));
+    ASSERT_TRUE(waitFor([&] { return mixer.pad(0) == sound(100, 1) && mixer.pad(4) == sound(300, 2); }));
     ASSERT_TRUE(waitFor([&] { return sync->syncRequest(4) == TK46::InSync && sync->status() == TK46::Idle; }));
 }
 
