@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Common
 import TKController
+import TKController.Window
 
 // Lists the presets of the kinds in `categoryMask` and recalls the one clicked. It never
 // shows a chosen entry.
@@ -12,6 +13,7 @@ TKDropdownList {
     readonly property alias presets: presetModel.model
     // The object that lists and recalls presets: recall(deviceID, id, callback(error, result)).
     property alias presetList: presetModel.presetList
+    readonly property QtObject alertWindow: alert
 
     PresetListModel {
         id: presetModel
@@ -43,8 +45,8 @@ TKDropdownList {
                         resolve(result)
                 })
         }).catch(function (error) {
-            alert.text = error && error.message !== undefined ? error.message : String(error)
-            alert.open()
+            alert.descriptionText = error && error.message !== undefined ? error.message : String(error)
+            alert.launch()
         })
     }
 
@@ -67,19 +69,9 @@ TKDropdownList {
         }
     }
 
-    BasicModal {
+    AlertWindow {
         id: alert
-        property string text
-        width: 360
-        contentItem: Column {
-            spacing: 16
-            HeaderText { width: alert.availableWidth; text: qsTr("Failed to recall"); horizontalAlignment: Text.AlignHCenter }
-            BodyText { width: alert.availableWidth; text: alert.text; horizontalAlignment: Text.AlignHCenter }
-            BasicButton {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("OK")
-                onClicked: alert.close()
-            }
-        }
+        objectName: "presetRecallAlert"
+        titleText: qsTr("Failed to recall")
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Common
 import ruvaka.rqframework
+import TKController.Window
 
 // The maximizer's one-knob mode switch: off at once, on only after the user agrees.
 TKToggleButtonOutline {
@@ -34,19 +35,17 @@ TKToggleButtonOutline {
                 return
             }
             confirm.launch().then(function () {
-                root.checked = !root.checked
+                root.checked = true
                 confirm.close()
-            }, function (error) {
-                if (error)
-                    console.warn("[TK1KnobButton]", error)
+            }, function () {
                 confirm.close()
             })
         }
     }
 
-    ConfirmModal {
+    ConfirmWindow {
         id: confirm
-        title: qsTr("Set to 1-knob Mode?")
-        text: qsTr("MAXIMIZER settings will be changed.")
+        titleText: qsTr("Set to 1-knob Mode?")
+        descriptionText: qsTr("MAXIMIZER settings will be changed.")
     }
 }

@@ -76,6 +76,17 @@
     </message>
 </context>
 <context>
+    <name>TK1KnobButton</name>
+    <message>
+        <source>MAXIMIZER settings will be changed.</source>
+        <translation>MAXIMIZERの設定が変更されます。</translation>
+    </message>
+    <message>
+        <source>Set to 1-knob Mode?</source>
+        <translation>1ノブモードに設定しますか？</translation>
+    </message>
+</context>
+<context>
     <name>TextEditWindow</name>
     <message>
         <source>Cancel</source>

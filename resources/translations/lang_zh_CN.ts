@@ -76,6 +76,17 @@
     </message>
 </context>
 <context>
+    <name>TK1KnobButton</name>
+    <message>
+        <source>MAXIMIZER settings will be changed.</source>
+        <translation>MAXIMIZER的设置将被更改。</translation>
+    </message>
+    <message>
+        <source>Set to 1-knob Mode?</source>
+        <translation>设置为单旋钮模式吗？</translation>
+    </message>
+</context>
+<context>
     <name>TextEditWindow</name>
     <message>
         <source>Cancel</source>

@@ -10,6 +10,8 @@
 
 Q_IMPORT_QML_PLUGIN(CommonPlugin)
 Q_IMPORT_QML_PLUGIN(TKControllerPlugin)
+// The shared controls ask and alert through the shell's windows.
+Q_IMPORT_QML_PLUGIN(TKControllerWindowPlugin)
 
 namespace {
 

@@ -320,30 +320,6 @@ TestCase {
         tryVerify(function () { return Math.abs(m.level - 15 / 51) < 1e-5 }, 500)
     }
 
-    Component { id: knobComp; TK1KnobButton {} }
-
-    function test_one_knob_asks_only_to_switch_on() {
-        var b = createTemporaryObject(knobComp, tc, { deviceID: dev, paramID: RQParamID.MIC1_P48V })
-        waitForRendering(b)
-        mouseClick(b)
-        tryCompare(b.confirmWindow, "opened", true)
-        compare(world.index(dev, RQParamID.MIC1_P48V), 0, "nothing written before the answer")
-        b.confirmWindow.settle(false)
-        tryCompare(b.confirmWindow, "visible", false)
-        compare(world.index(dev, RQParamID.MIC1_P48V), 0, "a refusal writes nothing")
-
-        mouseClick(b)
-        tryCompare(b.confirmWindow, "opened", true)
-        b.confirmWindow.settle(true)
-        tryCompare(b, "checked", true)
-        compare(world.index(dev, RQParamID.MIC1_P48V), 1)
-        tryCompare(b.confirmWindow, "visible", false)
-
-        mouseClick(b)
-        verify(!b.confirmWindow.visible, "switching off never asks")
-        compare(world.index(dev, RQParamID.MIC1_P48V), 0)
-    }
-
     Component {
         id: presetComp
         PresetDropdownList {

@@ -279,6 +279,13 @@ void ScreensTestWorld::setSetting(const QString& key, const QVariant& value) {
     s.sync();
 }
 
+void ScreensTestWorld::recall(const QString&, const QString& presetID, const QJSValue& callback) {
+    m_recalled.append(presetID);
+    QJSValue call = callback;
+    if (call.isCallable())
+        call.call({QJSValue(QJSValue::NullValue), QJSValue(true)});
+}
+
 void ScreensTestWorld::prepareApplication() {
     QCoreApplication::setOrganizationName(QStringLiteral("RuvakaScreensTest"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("test.ruvaka.music"));

@@ -1,7 +1,9 @@
 #pragma once
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -43,6 +45,10 @@ public:
     Q_INVOKABLE void clearSettings();
     Q_INVOKABLE QVariant setting(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
+    // Stands in for the preset list where a window runs: every recall succeeds at once and
+    // is recorded.
+    Q_INVOKABLE void recall(const QString& deviceID, const QString& presetID, const QJSValue& callback);
+    QStringList recalled() const { return m_recalled; }
 
     Q_INVOKABLE void clearOpenedUrl();
     QString lastOpenedUrl() const { return m_lastOpenedUrl; }
@@ -62,6 +68,7 @@ private:
     bool m_handlesUrls = false;
     void watch(fake::Device* device);
     QVariantList m_writes;
+    QStringList m_recalled;
 };
 
 // Used with QUICK_TEST_MAIN_WITH_SETUP.

@@ -1,6 +1,6 @@
-// Runs the real main window on a display: grabs the launch screen, the detail view, the
-// channel popup's pages and the menu with its pages to PNG, and (with --check) tests pixels at
-// the layout's numbers and drives the window.
+// Runs the real main window on a display: grabs the launch screen, the detail view, its
+// questions, the channel popup's pages, simple mode and the menu with its pages to PNG, and
+// (with --check) tests pixels at the layout's numbers and drives the window.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -365,6 +365,150 @@ void firmwarePngs(QQuickWindow* window, ScreensTestWorld& world, const QString& 
     waitFor([&] { return !popup->property("visible").toBool(); });
 }
 
+
+// Some pixel of the rectangle is dark (text drawn there).
+bool anyDark(const QImage& img, QRect r) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < 80)
+                return true;
+    return false;
+}
+
+QQuickItem* popupFrame(QObject* popup) {
+    QQuickItem* content = popup ? qvariant_cast<QQuickItem*>(popup->property("contentItem")) : nullptr;
+    return content ? content->parentItem() : nullptr;
+}
+
+void expectSize(QQuickItem* item, qreal w, qreal h, const char* what) {
+    expect(item && qAbs(item->width() - w) < 0.5 && qAbs(item->height() - h) < 0.5,
+           QStringLiteral("%1 is %2 x %3 (%4 x %5)").arg(QLatin1String(what)).arg(w).arg(h)
+               .arg(item ? item->width() : -1).arg(item ? item->height() : -1));
+}
+
+// Simple mode through the bar's mode button, each answer state grabbed, and (when checking)
+// the layout's pixels. Leaves the window in detail mode.
+void runSimpleMode(QQuickWindow* window, ScreensTestWorld& world, const QString& outDir, bool check) {
+    QQuickItem* root = window->contentItem();
+    QQuickItem* simple = find(root, "simpleModeView");
+    QQuickItem* modeButton = find(root, "modeButton");
+    QObject* bar = modeButton ? modeButton->parent() : nullptr;
+    while (bar && !bar->property("modeConfirmWindow").isValid())
+        bar = bar->parent();
+    QObject* question = bar ? qvariant_cast<QObject*>(bar->property("modeConfirmWindow")) : nullptr;
+    expect(simple && modeButton && question, QStringLiteral("simple view, mode button and its question found"));
+    if (!simple || !modeButton || !question)
+        return;
+    simple->setProperty("presetList", QVariant::fromValue<QObject*>(&world));
+    click(window, modeButton);
+    settle(400);
+    click(window, find(popupFrame(question), "okButton"));
+    settle(1500);
+    expect(simple->isVisible(), QStringLiteral("the confirmed switch shows the simple view"));
+    expect(!world.recalled().isEmpty(), QStringLiteral("the switch recalled a preset"));
+
+    QQuickItem* slider = find(simple, "vocalPitchSlider");
+    QQuickItem* micArea = find(simple, "microphoneArea");
+    QQuickItem* useArea = find(simple, "useCaseSettingsArea");
+    struct Answers { int range; const char* mic; const char* use; const char* file; };
+    const Answers states[] = {
+        {1, "answer_condenser", "answer_sing", "/simple_center_center_wide.png"},
+        {0, "answer_dynamic", "answer_talk", "/simple_left_left_tight.png"},
+        {2, "answer_headset", "answer_sing", "/simple_right_right_wide.png"},
+    };
+    QImage first;
+    for (const Answers& a : states) {
+        if (slider)
+            slider->setProperty("value", a.range);
+        click(window, find(micArea, a.mic));
+        click(window, find(useArea, a.use));
+        settle(1500);
+        const QImage shot = grab(window);
+        shot.save(outDir + QLatin1String(a.file));
+        if (first.isNull())
+            first = shot;
+    }
+
+    if (check) {
+        // Cells of 508 x 337 two apart under the 44 high bar, a white cross between them.
+        expectSize(find(simple, "vocalPitchArea"), 508, 337, "voice range cell");
+        expectSize(find(simple, "soundSettingsArea"), 508, 337, "sound settings cell");
+        QQuickItem* cell = find(simple, "soundSettingsArea");
+        expect(cell && cell->mapToScene(QPointF(0, 0)) == QPointF(510, 44 + 339),
+               QStringLiteral("bottom-right cell at (510,383)"));
+        expectPixel(first, 200, 20, qRgb(255, 255, 255), "bar");
+        expect(anyDark(first, QRect(470, 8, 80, 28)), QStringLiteral("black title in the bar's middle"));
+        expectPixel(first, 530, 400, qRgb(235, 239, 242), "background of the bottom-right cell");
+        const int cy = 44 + 338;
+        expectPixel(first, 509, 44 + 30, qRgb(255, 255, 255), "cross: upper arm");
+        expectPixel(first, 508, 44 + 30, qRgb(255, 255, 255), "cross: upper arm, 2 wide");
+        expectPixel(first, 509, 700, qRgb(255, 255, 255), "cross: lower arm");
+        expectPixel(first, 100, cy, qRgb(255, 255, 255), "cross: left arm");
+        expectPixel(first, 900, cy, qRgb(255, 255, 255), "cross: right arm");
+        expect(first.pixel(509, 44 + 6) != qRgb(255, 255, 255), QStringLiteral("cross: stops short of the top edge"));
+        expect(first.pixel(509, cy - 6) != qRgb(255, 255, 255), QStringLiteral("cross: stops short of the centre"));
+        expect(first.pixel(6, cy) != qRgb(255, 255, 255), QStringLiteral("cross: stops short of the left edge"));
+        expect(first.pixel(1012, cy) != qRgb(255, 255, 255), QStringLiteral("cross: stops short of the right edge"));
+        for (const char* name : {"answer_dynamic", "answer_condenser", "answer_headset", "answer_talk", "answer_sing"})
+            expectSize(find(simple, name), 100, 100, name);
+        expectSize(find(simple, "soundTestButton"), 220, 72, "sound check pill");
+        expectSize(find(simple, "reverbButton"), 220, 72, "reverb pill");
+        QQuickItem* chosen = find(simple, "answer_condenser");
+        if (chosen) {
+            const QPoint p = at(chosen, 0.12, 0.5);
+            expectPixel(first, p.x(), p.y(), qRgb(0xe6, 0x6f, 0x69), "chosen answer is red");
+        }
+        QQuickItem* other = find(simple, "answer_dynamic");
+        if (other) {
+            const QPoint p = at(other, 0.12, 0.5);
+            expectPixel(first, p.x(), p.y(), qRgb(0xfe, 0xfe, 0xfe), "other answers are white");
+        }
+        QQuickItem* reverb = find(simple, "reverbButton");
+        if (reverb) {
+            const QPoint p = at(reverb, 0.1, 0.5);
+            expectPixel(first, p.x(), p.y(), qRgb(255, 255, 255), "reverb pill off is white");
+        }
+    }
+    click(window, modeButton);
+    settle(800);
+}
+
+// The 1-knob question of the streaming tile and the preset list's failed-recall alert.
+void grabSharedQuestions(QQuickWindow* window, const QString& outDir) {
+    QQuickItem* root = window->contentItem();
+    QQuickItem* knob = nullptr;
+    QQuickItem* presets = nullptr;
+    QList<QQuickItem*> todo{root};
+    while (!todo.isEmpty()) {
+        QQuickItem* item = todo.takeFirst();
+        if (!knob && item->property("confirmWindow").isValid() && item->isVisible())
+            knob = item;
+        if (!presets && item->property("alertWindow").isValid() && item->property("categoryMask").isValid())
+            presets = item;
+        todo.append(item->childItems());
+    }
+    expect(knob && presets, QStringLiteral("1-knob button and a preset list found"));
+    if (knob) {
+        QObject* confirm = qvariant_cast<QObject*>(knob->property("confirmWindow"));
+        click(window, knob);
+        settle(400);
+        expect(confirm && confirm->property("opened").toBool(), QStringLiteral("1-knob asks first"));
+        grab(window).save(outDir + QStringLiteral("/one_knob_question.png"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        settle(400);
+        expect(confirm && !confirm->property("visible").toBool(), QStringLiteral("Escape closes the 1-knob question"));
+    }
+    if (presets) {
+        QObject* alert = qvariant_cast<QObject*>(presets->property("alertWindow"));
+        QMetaObject::invokeMethod(presets, "recall", Q_ARG(QVariant, QVariant()));
+        settle(400);
+        expect(alert && alert->property("opened").toBool(), QStringLiteral("a failed preset recall alerts"));
+        grab(window).save(outDir + QStringLiteral("/preset_recall_alert.png"));
+        QTest::keyClick(window, Qt::Key_Return);
+        settle(400);
+        expect(alert && !alert->property("visible").toBool(), QStringLiteral("Return closes the recall alert"));
+    }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -405,6 +549,8 @@ int main(int argc, char** argv) {
     detail.save(outDir + QStringLiteral("/detail_view.png"));
     checkChannelPopup(window, outDir);
     menuTour(engine, window, outDir, check);
+    grabSharedQuestions(window, outDir);
+    runSimpleMode(window, world, outDir, check);
     if (!check) {
         firmwarePngs(window, world, outDir);
         delete enginePtr;

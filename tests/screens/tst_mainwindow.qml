@@ -136,6 +136,20 @@ TestCase {
         }
     }
 
+    // Discovery finishes before the main view loads: the mixer is already online then.
+    function test_startingInSimpleWithAMixerOnlineLeavesItAlone() {
+        world.reset(true)
+        world.setIndex("tk46-usb-0001", RQParamID.MIC1_PAIR, 1)
+        world.setSetting("soundSettingsMode", "simple")
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true, 60000)
+        var main = w.mainViewLoader.item
+        compare(TKApplication.soundSettingsMode, "detail")
+        verify(main.detailModeView.visible)
+        tryCompare(main.deviceConnectionAlert, "opened", true)
+        compare(world.index("tk46-usb-0001", RQParamID.MIC1_PAIR), 1)
+    }
+
     function test_agreementScreenUntilBothBoxesAreTicked() {
         world.setSetting("firstLaunch", false)
         world.setSetting("eulaAccepted", false)

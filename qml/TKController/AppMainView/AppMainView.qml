@@ -5,6 +5,7 @@ import ruvaka.rqframework
 import TKController
 import TKController.Window
 import TKController.DetailMode
+import TKController.SimpleMode
 import TKController.Icon
 import TKController.Menu
 import TKController.FirmwareUpdate
@@ -29,7 +30,7 @@ Item {
         id: settings
         property bool skipDeviceConnectionAlert: false
         property string soundSettingsMode: "detail"
-        Component.onCompleted: TKApplication.soundSettingsMode = soundSettingsMode
+        Component.onCompleted: d.start(soundSettingsMode)
     }
 
     RQIndexParamHandler {
@@ -59,11 +60,19 @@ Item {
             detailModeView.visible = mode === "detail"
         }
 
-        onOnlineChanged: {
-            if (TKApplication.firmwareUpdating)
+        function start(stored) {
+            // A mixer found before this view loaded never changes `online`; its arrival is
+            // handled here, before the stored mode could write anything to it.
+            if (stored === "simple" && TK46ConnectionWatcher.online && !TKApplication.firmwareUpdating) {
+                TKApplication.soundSettingsMode = "detail"
+                // The alert opens once the view is in its window.
+                Qt.callLater(mixerArrived)
                 return
-            if (!online)
-                return
+            }
+            TKApplication.soundSettingsMode = stored
+        }
+
+        function mixerArrived() {
             TKApplication.soundSettingsMode = "detail"
             ControlsServices.textEditCanceled()
             if (!settings.skipDeviceConnectionAlert) {
@@ -72,6 +81,13 @@ Item {
                     settings.skipDeviceConnectionAlert = deviceConnectionAlert.dontShowAgainChecked
                 })
             }
+        }
+
+        onOnlineChanged: {
+            if (TKApplication.firmwareUpdating)
+                return
+            if (online)
+                mixerArrived()
         }
     }
 
@@ -93,12 +109,10 @@ Item {
         objectName: "viewArea"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: navigationBar.bottom }
 
-        // Simple mode comes with its own screen; until then the area stays plain.
-        Rectangle {
+        SimpleModeMainView {
             id: simpleModeView
             objectName: "simpleModeView"
             anchors.fill: parent
-            color: "#ffffff"
             visible: false
         }
         DetailModeMainView {
