@@ -37,6 +37,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -1128,6 +1129,108 @@ int phaseFirmwareNoDevice() {
     return 0;
 }
 
+// The mixer is plugged in before the program starts and the stored mode is simple: the
+// program shows detail mode with the overwrite question and writes nothing to the mixer.
+int phaseStartOnlineInSimple() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    if (!transport_test::loadSimDriver())
+        return fail("stand-in driver's controls");
+    const uint32_t handle = transport_test::attachDevice("tk46-screens-simple-1", TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
+        return fail("overwrite question");
+    QQuickItem* detail = find(run.window->contentItem(), QStringLiteral("detailModeView"));
+    QQuickItem* simple = find(run.window->contentItem(), QStringLiteral("simpleModeView"));
+    if (!detail || !simple || !detail->isVisible() || simple->isVisible())
+        return fail("detail mode shown");
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
+        return fail("overwrite question answered");
+    QTest::qWait(300);
+    const TK46Sim::SimStats stats = mixer.stats();
+    if (stats.paramWrites != 0 || stats.chunkWrites != 0) {
+        std::fprintf(stderr, "writes: %u parameters, %u chunks\n", stats.paramWrites, stats.chunkWrites);
+        return fail("nothing written to the mixer");
+    }
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
+// Online, the mode button asks first: Cancel writes nothing; OK switches the stereo pair off
+// and shows the simple screen.
+int phaseConfirmedSwitch() {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const RQParamAttr& pair = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_PAIR];
+    mixer.setParam(uint16_t(pair.item), uint16_t(pair.channel), 1);
+    const uint32_t handle = transport_test::attachDevice("tk46-screens-simple-2", TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
+        return fail("overwrite question");
+    QTest::qWait(200);
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
+        return fail("overwrite question answered");
+
+    QQuickItem* modeButton = find(run.window->contentItem(), QStringLiteral("modeButton"));
+    QObject* bar = modeButton;
+    while (bar && !bar->property("modeConfirmWindow").isValid())
+        bar = bar->parent();
+    QObject* question = bar ? qvariant_cast<QObject*>(bar->property("modeConfirmWindow")) : nullptr;
+    if (!modeButton || !question)
+        return fail("mode button and its question");
+    auto ask = [&] {
+        QTest::mouseClick(run.window, Qt::LeftButton, {}, at(modeButton, 0.5, 0.5));
+        return waitUntil([question] { return question->property("opened").toBool(); });
+    };
+    auto answered = [question] { return waitUntil([question] { return !question->property("visible").toBool(); }); };
+    const uint32_t writesBefore = mixer.stats().paramWrites;
+    if (!ask())
+        return fail("the mode button asks");
+    QTest::keyClick(run.window, Qt::Key_Escape);
+    if (!answered())
+        return fail("Cancel closes the question");
+    QTest::qWait(300);
+    if (mixer.stats().paramWrites != writesBefore)
+        return fail("Cancel writes nothing");
+
+    if (!ask())
+        return fail("the mode button asks again");
+    QTest::keyClick(run.window, Qt::Key_Return);
+    if (!answered())
+        return fail("OK closes the question");
+    uint32_t pairNow = 1;
+    if (!waitUntil([&] { return mixer.param(uint16_t(pair.item), uint16_t(pair.channel), pairNow) && pairNow == 0; }))
+        return fail("stereo pair off in the simulator");
+    QQuickItem* simple = find(run.window->contentItem(), QStringLiteral("simpleModeView"));
+    if (!simple || !waitUntil([simple] { return simple->isVisible(); }))
+        return fail("simple screen shown");
+    QTest::qWait(800);
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    if (!pngDir.isEmpty())
+        run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_simple_mode.png"));
+    bool asked = false;
+    run.closeWithConfirmation(&asked);
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -1212,6 +1315,21 @@ TEST_F(ScreensEndToEnd, FirmwareWindowWithoutMixerSaysSo) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNoDevice")}).code, 0);
 }
 
+// A mixer found before the main view loads, with simple mode stored, is left as it is.
+TEST_F(ScreensEndToEnd, StartingInSimpleModeWithTheMixerPluggedInWritesNothing) {
+    ASSERT_TRUE(home.isValid());
+    QSettings stored(home.path() + QStringLiteral("/config/Ruvaka/TKController.conf"), QSettings::IniFormat);
+    stored.setValue(QStringLiteral("soundSettingsMode"), QStringLiteral("simple"));
+    stored.sync();
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("start-online-simple")}).code, 0);
+}
+
+// Switching to simple mode on the simulated TK46 asks first, and only OK changes the mixer.
+TEST_F(ScreensEndToEnd, SwitchingToSimpleModeOnTheMixerAsksFirst) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("confirmed-switch")}).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -1222,6 +1340,10 @@ int main(int argc, char** argv) {
             return phaseCheck(std::atoi(argv[3]));
         if (phase == "simulator")
             return phaseSimulator();
+        if (phase == "start-online-simple")
+            return phaseStartOnlineInSimple();
+        if (phase == "confirmed-switch")
+            return phaseConfirmedSwitch();
         if (phase == "stored")
             return phaseStoredWork();
         if (phase == "scenes")
