@@ -108,6 +108,19 @@ public:
                waitUntil([this] { return find(window->contentItem(), "ch1Tile") != nullptr; }) &&
                waitUntil(launchScreenGone);
     }
+    // Answers the question a newly plugged mixer brings: only once it is open, and returns only
+    // once it is gone, since a closing modal still takes clicks until its exit transition ends.
+    // Gives the step that failed, or nullptr.
+    const char* answerOverwriteQuestion() {
+        QObject* alert = window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
+        if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }, 30000))
+            return "overwrite question";
+        QTest::qWait(200);
+        QTest::keyClick(window, Qt::Key_Return);
+        if (!waitUntil([alert] { return !alert->property("visible").toBool(); }, 30000))
+            return "overwrite question answered";
+        return nullptr;
+    }
     QQuickItem* item(const char* tile, const char* name) {
         return find(find(window->contentItem(), QLatin1String(tile)), QLatin1String(name));
     }
@@ -312,13 +325,8 @@ int phaseChannelPopup() {
     const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
     if (handle == 0)
         return fail("attach");
-    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
-    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
-        return fail("overwrite question");
-    QTest::qWait(200);
-    QTest::keyClick(run.window, Qt::Key_Return);
-    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
-        return fail("overwrite question answered");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
 
     QQuickItem* root = run.window->contentItem();
     QQuickItem* eqOpen = find(find(find(root, QStringLiteral("ch1Tile")), QStringLiteral("eqArea")),
@@ -433,13 +441,8 @@ int phaseMenu() {
     const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
     if (handle == 0)
         return fail("attach");
-    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
-    if (!waitFor([alert] { return alert && alert->property("opened").toBool(); }))
-        return fail("overwrite question");
-    QTest::qWait(200);
-    QTest::keyClick(run.window, Qt::Key_Return);
-    if (!waitFor([alert] { return !alert->property("visible").toBool(); }))
-        return fail("overwrite question answered");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
 
     QQuickWindow* w = run.window;
     QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
@@ -637,13 +640,8 @@ int phaseStoredWork() {
                                                          TK46_USB_PRODUCT_ID, &model);
     if (handle == 0)
         return fail("attach");
-    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
-    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }, 30000))
-        return fail("overwrite question");
-    QTest::qWait(200);
-    QTest::keyClick(run.window, Qt::Key_Return);
-    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
-        return fail("overwrite question answered");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
 
     // The FX1 preset list: enabled, the seven FX1 presets in their order.
     QQuickItem* box = presetBox(find(run.window->contentItem(), QStringLiteral("fx1Tile")));
@@ -774,13 +772,8 @@ int phaseMixPopups() {
     const uint32_t handle = transport_test::attachDevice(id, TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
     if (handle == 0)
         return fail("attach");
-    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
-    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
-        return fail("overwrite question");
-    QTest::qWait(200);
-    QTest::keyClick(run.window, Qt::Key_Return);
-    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
-        return fail("overwrite question answered");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
 
     QQuickItem* root = run.window->contentItem();
     const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
@@ -1180,13 +1173,8 @@ int phaseConfirmedSwitch() {
     const uint32_t handle = transport_test::attachDevice("tk46-screens-simple-2", TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
     if (handle == 0)
         return fail("attach");
-    QObject* alert = run.window->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
-    if (!waitUntil([alert] { return alert && alert->property("opened").toBool(); }))
-        return fail("overwrite question");
-    QTest::qWait(200);
-    QTest::keyClick(run.window, Qt::Key_Return);
-    if (!waitUntil([alert] { return !alert->property("visible").toBool(); }))
-        return fail("overwrite question answered");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
 
     QQuickItem* modeButton = find(run.window->contentItem(), QStringLiteral("modeButton"));
     QObject* bar = modeButton;
