@@ -852,51 +852,36 @@ void AudioSampleSynchronizer::onSyncedToDevice()
 
 void AudioSampleSynchronizer::getEditAuthority()
 {
-    uint64_t epoch;
-    {
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        epoch = m_epoch;
-    }
-    if (status() != Idle) {
-        // Every request gets an answer, also one the status has overtaken.
-        notifyGet(false);
-        return;
-    }
-    int32_t const result = exchange(kStateEditing, epoch);
-    bool granted = false;
-    {
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        if (result == 0 && epoch == m_epoch && status() == Idle) {
-            m_status.store(Editing);
-            granted = true;
-        }
-    }
-    notifyGet(granted);
+    // Every request gets an answer, also one the status has overtaken.
+    notifyGet(switchAuthority(Idle, Editing, kStateEditing));
 }
 
 void AudioSampleSynchronizer::releaseEditAuthority()
+{
+    notifyRelease(switchAuthority(Editing, Idle, kStateIdle));
+}
+
+bool AudioSampleSynchronizer::switchAuthority(eSynchronizerStatus from, eSynchronizerStatus to, uint32_t mixerState)
 {
     uint64_t epoch;
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
         epoch = m_epoch;
     }
-    if (status() != Editing) {
-        notifyRelease(false);
-        return;
+    if (status() != from) {
+        return false;
     }
-    int32_t const result = exchange(kStateIdle, epoch);
-    bool released = false;
-    {
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        if (result == 0 && epoch == m_epoch && status() == Editing) {
-            m_status.store(Idle);
-            released = true;
-            // The store is read again and changed pads go to the mixer.
-            raise(kMasterDataUpdated);
-        }
+    int32_t const result = exchange(mixerState, epoch);
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    if (result != 0 || epoch != m_epoch || status() != from) {
+        return false;
     }
-    notifyRelease(released);
+    m_status.store(to);
+    if (to == Idle) {
+        // The store is read again and changed pads go to the mixer.
+        raise(kMasterDataUpdated);
+    }
+    return true;
 }
 
 void AudioSampleSynchronizer::checkTransferTime()

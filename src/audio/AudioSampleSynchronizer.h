@@ -160,6 +160,9 @@ private:
     void onSyncedToDevice();
     void getEditAuthority();
     void releaseEditAuthority();
+    // Moves the edit authority through the mixer; true when the mixer agreed and nothing overtook
+    // the exchange meanwhile.
+    bool switchAuthority(eSynchronizerStatus from, eSynchronizerStatus to, uint32_t mixerState);
     void checkTransferTime();
     // Writes value into item 159 and waits for the mixer to report it back. 0 on the echo;
     // the send's negative result, or kFailure on a time-out, a lost session or database.
