@@ -608,6 +608,24 @@ bool AudioSampleSynchronizer::startUpload(int pad, uint64_t epoch)
     return true;
 }
 
+int32_t AudioSampleSynchronizer::sendInEpoch(std::unique_ptr<Pexa::Communication::AbstractMessage> message,
+                                             uint64_t epoch)
+{
+    // The send lock keeps the session alive while it takes the message; a session that was
+    // changed since the epoch was read gets nothing.
+    std::lock_guard<std::mutex> send(m_sendLock);
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        if (epoch != m_epoch) {
+            return static_cast<int32_t>(kFailure);
+        }
+    }
+    if (m_session == nullptr) {
+        return static_cast<int32_t>(kFailure);
+    }
+    return m_session->sendMessage(message.release());
+}
+
 int32_t AudioSampleSynchronizer::sendPadSample(int pad, QByteArray const& pcm, uint64_t epoch)
 {
     uint32_t const total = static_cast<uint32_t>(pcm.size());
@@ -619,20 +637,7 @@ int32_t AudioSampleSynchronizer::sendPadSample(int pad, QByteArray const& pcm, u
             return static_cast<int32_t>(kFailure);
         }
         uint32_t const size = piece->size;
-        int32_t result;
-        {
-            std::lock_guard<std::mutex> send(m_sendLock);
-            {
-                std::lock_guard<std::mutex> lock(m_stateLock);
-                if (epoch != m_epoch) {
-                    return static_cast<int32_t>(kFailure);
-                }
-            }
-            if (m_session == nullptr) {
-                return static_cast<int32_t>(kFailure);
-            }
-            result = m_session->sendMessage(piece.release());
-        }
+        int32_t const result = sendInEpoch(std::move(piece), epoch);
         if (result < 0) {
             return result;
         }
@@ -667,20 +672,7 @@ int32_t AudioSampleSynchronizer::exchange(uint32_t value, uint64_t epoch, uint64
     if (!request) {
         return static_cast<int32_t>(kFailure);
     }
-    int32_t result;
-    {
-        std::lock_guard<std::mutex> send(m_sendLock);
-        {
-            std::lock_guard<std::mutex> lock(m_stateLock);
-            if (epoch != m_epoch) {
-                return static_cast<int32_t>(kFailure);
-            }
-        }
-        if (m_session == nullptr) {
-            return static_cast<int32_t>(kFailure);
-        }
-        result = m_session->sendMessage(request.release());
-    }
+    int32_t const result = sendInEpoch(std::move(request), epoch);
     if (result < 0) {
         return result;
     }

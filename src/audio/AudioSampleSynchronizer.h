@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -167,6 +168,7 @@ private:
     // Writes value into item 159 and waits for the mixer to report it back. 0 on the echo;
     // the send's negative result, or kFailure on a time-out, a lost session or database.
     int32_t exchange(uint32_t value, uint64_t epoch, uint64_t* echoSeq = nullptr);
+    int32_t sendInEpoch(std::unique_ptr<Pexa::Communication::AbstractMessage> message, uint64_t epoch);
     bool startDownload(int pad, uint64_t epoch);
     bool startUpload(int pad, uint64_t epoch);
     int32_t sendPadSample(int pad, QByteArray const& pcm, uint64_t epoch);
