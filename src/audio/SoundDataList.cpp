@@ -8,10 +8,13 @@
 #include "audio/WaveFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace SoundPadIO {
 
@@ -25,8 +28,10 @@ void setEmpty(SoundData& target) {
 // Takes the pad file's lock, waiting at most timeoutMs for another holder. A lock path taken
 // by something that is not a lock file (a folder, say) can never be locked: that fails at once.
 bool takeLock(QLockFile& lock, const QString& lockPath, int timeoutMs) {
-    const QFileInfo info(lockPath);
-    if ((info.exists() || info.isSymLink()) && (!info.isFile() || info.isSymLink())) {
+    // One look at the path: another holder may remove its lock file between two, which is no
+    // reason to give up.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         qCWarning(lcAudio) << "pad sound not locked:" << lockPath << "is not a lock file";
         return false;
     }
