@@ -169,7 +169,7 @@ TEST_F(PadSoundTest, UnplugMidDownloadStoresNothingAndTheNextPlugFinishesIt)
     EXPECT_TRUE(stored(1) == old);
     cut = false;
     line->plugAndWait();
-    ASSERT_TRUE(waitUntil([&] { return stored(1) == bytes(pads.pad(1)) && idleAndInSync(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && stored(1) == bytes(pads.pad(1)); }, 60000));
 }
 
 TEST_F(PadSoundTest, AStalledDownloadIsGivenUpAndFetchedAtTheNextCheck)
@@ -191,7 +191,7 @@ TEST_F(PadSoundTest, AStalledDownloadIsGivenUpAndFetchedAtTheNextCheck)
     pads.setFaults({});
     line->mixer.setParam(159, 0, 6);
     line->mixer.setParam(159, 0, 1);
-    ASSERT_TRUE(waitUntil([&] { return stored(4) == bytes(pads.pad(4)) && idleAndInSync(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && stored(4) == bytes(pads.pad(4)); }, 60000));
 }
 
 TEST_F(PadSoundTest, ASoundRecordedOnTheMixerComesToTheStore)
@@ -204,7 +204,7 @@ TEST_F(PadSoundTest, ASoundRecordedOnTheMixerComesToTheStore)
     ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && mixerItem(159, 0) == 1; }, 60000));
     TK46Sim::Bytes const recorded = sample(48000, 10);
     pads.record(line->mixer, 2, recorded);
-    ASSERT_TRUE(waitUntil([&] { return stored(2) == bytes(recorded) && idleAndInSync(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && stored(2) == bytes(recorded); }, 60000));
     EXPECT_TRUE(pads.pad(2) == recorded) << "never overwritten with the old sound";
     EXPECT_EQ(pads.counts().uploads, 0u);
 }
