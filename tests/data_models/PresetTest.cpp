@@ -1,6 +1,8 @@
 #include "data/models/PresetData.h"
 #include "data/models/PresetList.h"
 
+#include "DataFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -24,6 +26,8 @@ using PresetManagement::PresetListOperation;
 
 namespace {
 
+using data_models_test::readBytes;
+
 const QString kVirtual = QStringLiteral("tk46-virtual-device");
 const Pexa::ParameterKey kHpf{static_cast<uint16_t>(SmdItem::Mic1HpfFreq), 0};  // in every CH1 kind
 const Pexa::ParameterKey kFx1Level{static_cast<uint16_t>(SmdItem::Echo1Level), 0};
@@ -33,12 +37,6 @@ struct Heard : Pexa::IParameterDBObserver {
     void onParameterChanged(const Pexa::ParameterKey& key, const RVariant&, void*) override { keys.push_back(key); }
     bool has(const Pexa::ParameterKey& key) const { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 };
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {

@@ -2,6 +2,8 @@
 #include "data/models/ConsoleFileList.h"
 #include "data/models/SceneList.h"
 
+#include "DataFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,8 +11,6 @@
 #include <QJSEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -27,31 +27,15 @@ using SceneManagement::SceneListOperation;
 
 namespace {
 
+using data_models_test::readBytes;
+using data_models_test::FileSizeLimit;
+
 const QString kVirtual = QStringLiteral("tk46-virtual-device");
 const Pexa::ParameterKey kHpf{static_cast<uint16_t>(SmdItem::Mic1HpfFreq), 0};  // default 27
 
 struct Heard : Pexa::IParameterDBObserver {
     std::vector<Pexa::ParameterKey> keys;
     void onParameterChanged(const Pexa::ParameterKey& key, const RVariant&, void*) override { keys.push_back(key); }
-};
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Lowers the file-size limit for the scope, so that every save of more than a few bytes fails.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit low = old;
-        low.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &low);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
 };
 
 class SceneListTest : public ::testing::Test {

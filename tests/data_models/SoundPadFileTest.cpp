@@ -1,5 +1,7 @@
 #include "data/models/SoundPadFileData.h"
 
+#include "DataFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QAudioFormat>
@@ -9,8 +11,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <sys/resource.h>
 
 #include <memory>
 
@@ -26,14 +26,11 @@ using namespace FILECACHE;
 
 namespace {
 
+using data_models_test::readBytes;
+using data_models_test::FileSizeLimit;
+
 const QString kVirtual = QStringLiteral("tk46-virtual-device");
 const Pexa::ParameterKey kPadLevel{static_cast<uint16_t>(SmdItem::SoundpadLevel), 1};
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -51,18 +48,6 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     }
     return out;
 }
-
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit low = old;
-        low.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &low);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
 
 class SoundPadFileTest : public ::testing::Test {
 protected:
