@@ -100,6 +100,9 @@ SimUpdateAction SimFlashEngine::onUpdateRequest(const SimHostFrame& f, SimMode m
     // Which request it is, by its frame form and function byte.
     uint32_t type = 0;
     if (sub == 0x00 && r.size() > 10 && r[9] == 0x01) type = 12;
+    else if (sub == 0x00 && r.size() > 10 && r[9] == 0x03) type = 13;
+    else if (sub == 0x30 && r[7] == 0x05 && r.size() == 12) type = 14;
+    else if (sub == 0x30 && r[7] == 0x06 && r.size() == 12) type = 15;
     else if (sub == 0x00 && r.size() > 10 && r[9] == 0x05) type = 11;
     else if (sub == 0x30 && r[7] == 0x03 && r.size() == 19) type = 9;
     else if (sub == 0x30 && r[7] == 0x07 && r.size() == 12) type = 16;
@@ -130,6 +133,9 @@ SimUpdateAction SimFlashEngine::onUpdateRequest(const SimHostFrame& f, SimMode m
     case 9: setTarget(f, send); break;
     case 11: data(f, send); break;
     case 16: eraseAndProgram(f, send); break;
+    case 13: allMetadata(f, send); break;
+    case 14: erase(f, send); break;
+    case 15: program(f, send); break;
     case 17: notifyChecksum(f, send); break;
     default: break;
     }
@@ -232,6 +238,54 @@ void SimFlashEngine::eraseAndProgram(const SimHostFrame& f, const SimSend& send)
         ++m_counts.refused;
     }
     send(withSector(0x07, ok ? result(0x100C) : 1, sector));
+}
+
+void SimFlashEngine::allMetadata(const SimHostFrame& f, const SimSend& send)
+{
+    ++m_counts.allMetadata;
+    // Every header packed by itself, back to back: each one's size says where the next begins.
+    const Bytes& r = f.raw;
+    size_t at = 10;
+    const size_t end = r.size() - 2;
+    bool ok = at < end;
+    while (ok && at < end) {
+        Bytes first;
+        ok = end - at >= 8 && SimSysEx::unpack(r.data() + at, 8, first) && first.size() >= 4;
+        const uint64_t headerSize = ok ? le32(first.data()) : 0;
+        const uint64_t packed = (headerSize + 6) / 7 * 8;
+        ok = ok && headerSize >= 84 && (headerSize - 84) % 16 == 0 && packed <= end - at;
+        at += ok ? static_cast<size_t>(packed) : 0;
+    }
+    if (!ok) ++m_counts.refused;
+    send(bulkAnswer({0x00, 0x70, 0x04, ok ? result(0x1009) : uint8_t(1)}));
+}
+
+void SimFlashEngine::erase(const SimHostFrame& f, const SimSend& send)
+{
+    ++m_counts.erases;
+    uint32_t sector = 0;
+    const bool ok = SimSysEx::readGroups(f.raw.data() + 8, 3, sector) && m_target.set && sector == m_target.number;
+    if (ok)
+        m_target.erased = true;
+    else
+        ++m_counts.refused;
+    send(withSector(0x05, ok ? result(0x100A) : 1, sector));
+}
+
+void SimFlashEngine::program(const SimHostFrame& f, const SimSend& send)
+{
+    ++m_counts.programs;
+    uint32_t sector = 0;
+    const bool ok = SimSysEx::readGroups(f.raw.data() + 8, 3, sector) && m_target.set && m_target.erased &&
+                    sector == m_target.number &&
+                    negatedSum(m_target.buffer.data(), m_target.buffer.size()) == m_target.checksum;
+    if (ok) {
+        m_flash[sector] = m_target.buffer;
+        m_target = Target();
+    } else {
+        ++m_counts.refused;
+    }
+    send(withSector(0x06, ok ? result(0x100B) : 1, sector));
 }
 
 void SimFlashEngine::notifyChecksum(const SimHostFrame& f, const SimSend& send)

@@ -17,7 +17,7 @@ namespace TK46Sim {
 struct SimFlashFaults {
     uint32_t failResponse = 0;  // response type 0x1004..0x100F answered with a non-zero result...
     uint32_t failOnNth = 1;     // ...the n-th time it is sent
-    uint32_t silentAfter = 0;   // request type (9, 11, 12, 16, 17, 19, 20) left unanswered;
+    uint32_t silentAfter = 0;   // request type (9, 11, 12, 13, 14, 15, 16, 17, 19, 20) left unanswered;
                                 // after 19 or 20 the mixer stays on the bus
     bool noSectorStatus = false;      // no 0x1006 after a sector's last packet
     bool noModelName = false;         // no 0x1004 in update mode (and so no 0x100F)
@@ -42,12 +42,16 @@ struct SimFlashCounts {
     uint32_t checksums = 0;
     uint32_t updateModeRequests = 0;
     uint32_t reboots = 0;
+    uint32_t allMetadata = 0;      // every header of an update at once
+    uint32_t erases = 0;           // erase, then program, as two requests
+    uint32_t programs = 0;
     uint32_t refused = 0; // requests answered with a non-zero result by the loader's own checks
 };
 
 class SimFlashEngine final : public SimUpdateEngine {
 public:
-    // packetBase: the index the host gives a sector's first packet.
+    // packetBase: the index the host gives a sector's first packet (0, or 1 for hosts that
+    // count packets from 1).
     explicit SimFlashEngine(uint32_t packetBase = 0);
 
     void setFaults(const SimFlashFaults& faults);
@@ -67,6 +71,7 @@ private:
         uint8_t checksum = 0;
         Bytes buffer;
         bool set = false;
+        bool erased = false;
     };
 
     uint8_t result(uint32_t response);
@@ -74,6 +79,9 @@ private:
     void setTarget(const SimHostFrame& f, const SimSend& send);
     void data(const SimHostFrame& f, const SimSend& send);
     void eraseAndProgram(const SimHostFrame& f, const SimSend& send);
+    void allMetadata(const SimHostFrame& f, const SimSend& send);
+    void erase(const SimHostFrame& f, const SimSend& send);
+    void program(const SimHostFrame& f, const SimSend& send);
     void notifyChecksum(const SimHostFrame& f, const SimSend& send);
     SimUpdateAction reboot();
 

@@ -1,0 +1,3 @@
+#include "firmware/legacy/LegacyLog.h"
+
+Q_LOGGING_CATEGORY(lcFirmUpdate, "tk.firmware.legacy")
