@@ -72,6 +72,6 @@ TKDropdownList {
     AlertWindow {
         id: alert
         objectName: "presetRecallAlert"
-        titleText: qsTr("Failed to recall")
+        titleText: "Failed to recall"
     }
 }

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>AlertWindow</name>
+    <message>
+        <source>Don&apos;t show this again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AppMainView</name>
     <message>
         <source>device-connection-alert-desc</source>
@@ -9,7 +16,85 @@
     </message>
     <message>
         <source>device-connection-alert-title</source>
-        <translation>The configuration is different from your "TK46".</translation>
+        <translation>The configuration is different from your &quot;TK46&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Don&apos;t show this again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleFiles</name>
+    <message>
+        <source>+ New Console File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Console Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to import the ConsoleFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Console Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It will overwrite the configuration of your TK and the app will be switched to the Detail mode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load the selected file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Console File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -17,6 +102,10 @@
     <message>
         <source>Open Audio MIDI Setup</source>
         <translation>Open [Audio MIDI Setup]</translation>
+    </message>
+    <message>
+        <source>Select [Ruvaka TK46 Streaming / CH3-4].</source>
+        <translation>Select [Ruvaka TK46 Streaming / CH3-4] from the list at the left side of the Audio Devices screen.</translation>
     </message>
     <message>
         <source>Select [Use This Device For Sound Input].</source>
@@ -31,16 +120,32 @@
         <translation>Click v at the bottom left of the screen and select “Use This Device For Sound Input”. Similarly, select “Use This Device For Sound Output”.</translation>
     </message>
     <message>
-        <source>Select [Ruvaka TK46 Streaming / CH3-4].</source>
-        <translation>Select [Ruvaka TK46 Streaming / CH3-4] from the list at the left side of the Audio Devices screen.</translation>
-    </message>
-    <message>
         <source>Set Audio Devices to TK46.</source>
         <translation>From “Audio MIDI Setup” on the computer, set “Audio Devices” to “TK46”.</translation>
     </message>
     <message>
         <source>[Ruvaka TK46 Streaming / CH3-4] will appear.</source>
         <translation>Once you’ve finished above steps, the mic and speaker icons at the bottom right of “Ruvaka TK46 Streaming / CH3-4” in the list will appear.</translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/macos/en/01.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/macos/en/02.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/macos/en/03.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/macos/en/04.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/macos/en/05.svg</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -69,27 +174,245 @@
         <source>Select [Streaming (Ruvaka TK46)].</source>
         <translation>Select “Streaming (Ruvaka TK46)”.</translation>
     </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/01.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/02.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/03.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/04.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/05.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/06.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrc:/TKController/SoundCheck/driver-settings/windows/en/07.svg</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EULAScreen</name>
     <message>
+        <source>End User Licenese Agreement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I agree</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>I agree to the End User License Agreement.</source>
-        <translation>I agree to &lt;a href="https://www.ruvaka.example/tk46/eula/"&gt;the End User License Agreement&lt;/a&gt;, which I have read and understand.</translation>
+        <translation>I agree to &lt;a href=&quot;https://www.ruvaka.example/tk46/eula/&quot;&gt;the End User License Agreement&lt;/a&gt;, which I have read and understand.</translation>
     </message>
     <message>
         <source>I agree to the Privacy Policy.</source>
-        <translation>I agree to &lt;a href="https://www.ruvaka.example/tk46/privacy/"&gt;the Privacy Policy&lt;/a&gt;, which I have read and understand.</translation>
+        <translation>I agree to &lt;a href=&quot;https://www.ruvaka.example/tk46/privacy/&quot;&gt;the Privacy Policy&lt;/a&gt;, which I have read and understand.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateWindowLauncher</name>
+    <message>
+        <source>A firmware update of the TK46 unit is required.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please use a computer (Windows/Mac) and the latest TK46 Controller for Mac/TK46 Controller for Windows to update TK46.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>English / English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日本語 / Japanese</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>简体中文 / Chinese, Simplified</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainMenuList</name>
+    <message>
+        <source>Console Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>License</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound Pad Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MicrophoneArea</name>
+    <message>
+        <source>Condenser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HeadSet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is your microphone:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NavigationBar</name>
+    <message>
+        <source>CH1 and FX1 settings will be changed. Is it OK?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NextButton</name>
+    <message>
+        <source>NEXT</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>Privacy</name>
+    <message>
+        <source>Allow Data To Be Send</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>privacy-policy</source>
         <translation>The Software sends non-personally identifying anonymous usage data to third party vendors solely for Ruvaka to analyze and improve the Software and relevant product or service. Ruvaka and the third party vendors may collect and store statistic data, including type of device and its OS version, access countries, number of users, date and time of each user request, and other information about how you interact with the Software using Google Analytics. (Google Analytics is authorized by Google [Alphabet Inc].)</translation>
     </message>
 </context>
 <context>
+    <name>ProgressWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RenameWindow</name>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsMenuList</name>
+    <message>
+        <source>CH1 PRESET LED Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FOOT SW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HEADSET MIC Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MIX MINUS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STEREO PAIR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SoundCheckButton</name>
+    <message>
+        <source>Sound Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SoundCheckMain</name>
+    <message>
+        <source>Access to the microphone is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NEXT &gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please allow access to the microphone from the settings screen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record your own voice.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>adjust-level-fader</source>
         <translation>Adjust the level fader so that the level indicator below is in the proper range.</translation>
@@ -112,7 +435,7 @@
     </message>
     <message>
         <source>retry-gain-settings</source>
-        <translation>HEADSET MIC connection has changed. Please retry the microphone's gain setting.</translation>
+        <translation>HEADSET MIC connection has changed. Please retry the microphone&apos;s gain setting.</translation>
     </message>
     <message>
         <source>set-fader-to-bold-line</source>
@@ -132,7 +455,49 @@
     </message>
 </context>
 <context>
+    <name>SoundCheckRecordingSession</name>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Re-Rec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Rec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SoundCheckWindowLauncher</name>
+    <message>
+        <source>Cannot be used offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please connect to TK.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SoundEditWindow</name>
+    <message>
+        <source>Audio files (*.wav *.flac *.mp3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>audio-length-too-long-desc</source>
         <translation>The supported audio tracks are shorter than 30 minutes in duration.</translation>
@@ -161,12 +526,186 @@
 <context>
     <name>SoundPadFiles</name>
     <message>
+        <source>+ New Sound Pad File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Sound Pad Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to import the Sound Pad Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Sound Pad Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>It will overwrite the configuration of your TK.</source>
         <translation> </translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load the selected file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Sound Pad File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SoundTestInputMeter</name>
+    <message>
+        <source>Good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too Loud</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StereoPair</name>
+    <message>
+        <source>Do you want to turn on STEREO PAIR?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>・VOICE CHANGER and AMP SIM will be turned off.
+
+・The operation of CH2 will be disabled.
+
+・The COMP/EQ and FX2 settings of CH2 will be discarded and overwritten by the COMP/EQ and FX1 settings of CH1.
+
+・The Default presets are set to FX1 and FX2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TK1KnobButton</name>
+    <message>
+        <source>MAXIMIZER settings will be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set to 1-knob Mode?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TKReverbButton</name>
+    <message>
+        <source>Reverb</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TKSoundTestButton</name>
+    <message>
+        <source>Sound Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextEditWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UseCaseSettingsArea</name>
+    <message>
+        <source>Do you plan to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VocalPitchArea</name>
+    <message>
+        <source>Alto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bass/Tenor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soprano</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What is your voice range?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>main</name>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TK46 Controller</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>app-exit-desc-on-device-offline</source>
         <translation>The settings and values will be lost.

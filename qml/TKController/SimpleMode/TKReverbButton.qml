@@ -59,7 +59,7 @@ Button {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.on ? qsTr("ON") : qsTr("OFF")
+                text: root.on ? "ON" : "OFF"
                 font.family: root.textStyle.font.family
                 font.pixelSize: root.textStyle.font.pixelSize + 4
                 font.bold: true

@@ -70,7 +70,7 @@ BasicModal {
                 focusPolicy: Qt.NoFocus
                 objectName: "okButton"
                 Layout.alignment: Qt.AlignHCenter
-                text: qsTr("OK")
+                text: "OK"
                 onClicked: root.accept()
             }
         }

@@ -61,9 +61,9 @@ MenuPage {
         objectName: "stereoPairConfirmWindow"
         width: 420
         titleText: qsTr("Do you want to turn on STEREO PAIR?")
-        descriptionText: "・VOICE CHANGER and AMP SIM will be turned off.\n\n"
-                         + "・The operation of CH2 will be disabled.\n\n"
-                         + "・The COMP/EQ and FX2 settings of CH2 will be discarded and overwritten by the COMP/EQ and FX1 settings of CH1.\n\n"
-                         + "・The Default presets are set to FX1 and FX2."
+        descriptionText: qsTr("・VOICE CHANGER and AMP SIM will be turned off.\n\n"
+                              + "・The operation of CH2 will be disabled.\n\n"
+                              + "・The COMP/EQ and FX2 settings of CH2 will be discarded and overwritten by the COMP/EQ and FX1 settings of CH1.\n\n"
+                              + "・The Default presets are set to FX1 and FX2.")
     }
 }
