@@ -81,6 +81,32 @@ UdfGen::Bytes small()
     return UdfGen::variant(UdfGen::Variant::Small);
 }
 
+// START on a mixer on old firmware, then the loader's whole transfer up to its reboot request.
+void startAndTransfer(Impl& screens)
+{
+    FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+    {
+        Connection normal(small(), SimMode::Normal);
+        normal.report(kOld);
+        ASSERT_TRUE(spinUntil([&] { return screens.updateStatusMessage() == "Ready."; }));
+        screens.update();
+        EXPECT_TRUE(screens.isUpdating());
+        EXPECT_TRUE(api->isUpdateRequested());
+        ASSERT_TRUE(spinUntil([&] { return normal.peer.restarts.load() == 1; }));
+    }
+    Connection update(small(), SimMode::Update);
+    // Made while the update runs (the screens rebinding during the restart).
+    Impl rebound("tk46-virtual");
+    EXPECT_TRUE(rebound.isUpdating());
+    update.report(kOld);
+    ASSERT_TRUE(spinUntil([&] { return rebound.updateStatusMessage() == "Rebooting..."; }));
+    EXPECT_EQ(rebound.updatingProgress(), 1.0);
+    EXPECT_EQ(screens.updatingProgress(), 1.0);
+    EXPECT_TRUE(screens.isUpdating());
+    EXPECT_TRUE(api->isTransferFinished());
+    EXPECT_GT(update.peer.engine.counts().metadata, 0u);
+}
+
 class RQFirmwareUpdaterImplTest : public ::testing::Test {
 protected:
     void SetUp() override { FirmwareUpdaterAPI::getInstance()->clearUpdate(); }
@@ -157,29 +183,8 @@ TEST_F(RQFirmwareUpdaterImplTest, UpdateIsFollowedAcrossTheRestartsAndJudgedByTh
         FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
         Impl screens("tk46-1");
         QSignalSpy finished(&screens, &Impl::updateFinished);
-        {
-            Connection normal(small(), SimMode::Normal);
-            normal.report(kOld);
-            ASSERT_TRUE(spinUntil([&] { return screens.updateStatusMessage() == "Ready."; }));
-            screens.update();
-            EXPECT_TRUE(screens.isUpdating());
-            EXPECT_TRUE(api->isUpdateRequested());
-            ASSERT_TRUE(spinUntil([&] { return normal.peer.restarts.load() == 1; }));
-        }
-        {
-            Connection update(small(), SimMode::Update);
-            // Made while the update runs (the screens rebinding during the restart).
-            Impl rebound("tk46-virtual");
-            EXPECT_TRUE(rebound.isUpdating());
-            QSignalSpy messages(&rebound, &Impl::updateStatusMessageChanged);
-            update.report(kOld);
-            ASSERT_TRUE(spinUntil([&] { return rebound.updateStatusMessage() == "Rebooting..."; }));
-            EXPECT_EQ(rebound.updatingProgress(), 1.0);
-            EXPECT_EQ(screens.updatingProgress(), 1.0);
-            EXPECT_TRUE(screens.isUpdating());
-            EXPECT_TRUE(api->isTransferFinished());
-            EXPECT_EQ(update.peer.engine.counts().metadata > 0, true);
-        }
+        startAndTransfer(screens);
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(finished.isEmpty()) << "nothing decided while the mixer restarts";
         {
             Connection back(small(), SimMode::Normal);
@@ -193,6 +198,30 @@ TEST_F(RQFirmwareUpdaterImplTest, UpdateIsFollowedAcrossTheRestartsAndJudgedByTh
             EXPECT_FALSE(api->isTransferFinished());
         }
     }
+}
+
+// The screens may ask for the mixer's updater only after the returning mixer has reported:
+// the outcome is still told, once, to the object they then hold.
+TEST_F(RQFirmwareUpdaterImplTest, ObjectMadeAfterTheReturningMixerReportedStillTellsTheOutcome)
+{
+    FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+    {
+        Impl screens("tk46-1");
+        startAndTransfer(screens);
+        if (HasFatalFailure()) return;
+    }
+    Connection back(small(), SimMode::Normal);
+    back.report(kNew);
+    ASSERT_TRUE(spinUntil([&] { return api->state() == FirmwareUpdaterAPI::UpdaterStatus_WaitForAction; }));
+    drain();
+    Impl late("tk46-1");
+    QSignalSpy finished(&late, &Impl::updateFinished);
+    ASSERT_TRUE(spinUntil([&] { return !finished.isEmpty(); }));
+    drain();
+    EXPECT_EQ(results(finished), std::vector<Result>{Result::UpdateSuccess});
+    EXPECT_FALSE(late.isUpdating());
+    EXPECT_EQ(late.updateStatusMessage(), "Already updated.");
+    EXPECT_FALSE(api->isUpdateRequested());
 }
 
 TEST_F(RQFirmwareUpdaterImplTest, ErrorsWhileUpdatingEndTheUpdateAsFailedOnce)

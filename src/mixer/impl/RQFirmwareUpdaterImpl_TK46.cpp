@@ -56,6 +56,11 @@ RQFirmwareUpdaterImpl_TK46::RQFirmwareUpdaterImpl_TK46(const QString& deviceID)
     }
     emit updateAvailableChanged();
     emit updatingChanged();
+    // The screens may ask for this object only after the mixer came back from an update and
+    // the API reported it: act once on the state the API is in, after the screens have bound.
+    // The API's marks keep a queued report of the same state from counting twice.
+    QMetaObject::invokeMethod(
+        this, [this] { slotStateChanged(FirmwareUpdaterAPI::getInstance()->state()); }, Qt::QueuedConnection);
 }
 
 RQFirmwareUpdaterImpl_TK46::~RQFirmwareUpdaterImpl_TK46()
