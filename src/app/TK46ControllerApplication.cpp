@@ -67,6 +67,10 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
     : QObject(nullptr), m_mainUrl(mainUrl) {
     // QML console output is discarded.
     qputenv("QT_LOGGING_RULES", "qml=false");
+    // Qt 6.4's default GStreamer media backend needs plug-in packages a plain install lacks
+    // and crashes without them; the FFmpeg backend plays through PulseAudio with what Qt ships.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     // At the file-size limit a save must fail and say so, not kill the process.
     SafeSave::ignoreFileSizeSignal();
     m_application = std::make_unique<TK46GuiApplication>(argc, argv);

@@ -3,11 +3,16 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "audio/AudioClip.h"
+#include "audio/AudioKit.h"
+#include "audio/WaveWriter.h"
 #include "framework/quickgadget/QuickGadget.h"
 #include "framework/quicktoolkit/QuickToolkit.h"
 #include "framework/RQFramework.h"
@@ -294,9 +299,13 @@ void ScreensTestWorld::prepareApplication() {
                         QString::number(QCoreApplication::applicationPid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+    // The media backend the application chooses.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     RQFramework::initialize(QCoreApplication::instance(), nullptr, QUrl());
     QuickToolkit::registerTypesInQml();
     QuickGadget::registerTypesInQml();
+    AudioKit::registerTypesInQml();
     // The application's own catalogues, so that screens show sentences rather than keys.
     RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
                                   {{QStringLiteral("en_US"), QStringLiteral("English")},
@@ -309,6 +318,43 @@ ScreensTestWorld::~ScreensTestWorld() {
         return;
     for (const QString scheme : {QStringLiteral("http"), QStringLiteral("https")})
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+QString ScreensTestWorld::scratchFolder() const {
+    const QString dir = QDir::tempPath() + QStringLiteral("/tk-screens-files-") +
+                        QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QUrl ScreensTestWorld::writeTestWave(const QString& name, double seconds, const QVariantList& levels) {
+    constexpr int kRate = 48000;
+    const int frames = qMax(0, int(seconds * kRate));
+    QByteArray bytes(frames * 2, Qt::Uninitialized);
+    auto* out = reinterpret_cast<qint16*>(bytes.data());
+    for (int i = 0; i < frames; ++i) {
+        // A square wave whose level changes every tenth of a second, as listed (cycled).
+        const double level = levels.isEmpty() ? 0.5 : levels[(i / (kRate / 10)) % levels.size()].toDouble();
+        const double value = (i / 24) % 2 == 0 ? level : -level;
+        out[i] = qToLittleEndian(qint16(qBound(-32767.0, value * 32767.0, 32767.0)));
+    }
+    QAudioFormat format;
+    format.setSampleRate(kRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    AudioKit::AudioClip clip(bytes, format);
+    const QUrl url = QUrl::fromLocalFile(scratchFolder() + QLatin1Char('/') + name);
+    if (!AudioKit::WaveWriter().writeFile(url, &clip))
+        return QUrl();
+    return url;
+}
+
+QUrl ScreensTestWorld::writeTestFile(const QString& name, const QByteArray& content) {
+    const QString path = scratchFolder() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        return QUrl();
+    return QUrl::fromLocalFile(path);
 }
 
 void ScreensTestWorld::clearOpenedUrl() {

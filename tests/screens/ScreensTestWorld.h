@@ -50,6 +50,11 @@ public:
     Q_INVOKABLE void recall(const QString& deviceID, const QString& presetID, const QJSValue& callback);
     QStringList recalled() const { return m_recalled; }
 
+    // Scratch files of the test run: a mono 48 kHz WAV of the given length whose level steps
+    // through `levels` every 100 ms, and a file of arbitrary bytes.
+    Q_INVOKABLE QUrl writeTestWave(const QString& name, double seconds, const QVariantList& levels = {});
+    Q_INVOKABLE QUrl writeTestFile(const QString& name, const QByteArray& content);
+
     Q_INVOKABLE void clearOpenedUrl();
     QString lastOpenedUrl() const { return m_lastOpenedUrl; }
 
@@ -64,6 +69,7 @@ public slots:
     void recordUrl(const QUrl& url);
 
 private:
+    QString scratchFolder() const;
     QString m_lastOpenedUrl;
     bool m_handlesUrls = false;
     void watch(fake::Device* device);
