@@ -94,7 +94,6 @@ CommandManager::~CommandManager()
 bool CommandManager::createUpdateData(const QString& path)
 {
     if (!m_file.createData(path, this)) return false;
-    calc_update_area_and_update_mode();
     for (auto& a : m_file.data()->areas) a->update = true;
     computeProgress();
     return true;

@@ -1,5 +1,7 @@
 #include "firmware/legacy/SysExFirmUpdate.h"
 
+#include "firmware/legacy/LegacyLog.h"
+
 #include "mixer/protocol/TK46Protocol.h"
 
 #include <cstring>
@@ -147,6 +149,44 @@ int strLength(const char* text, int max)
     return static_cast<int>(strnlen(text, static_cast<size_t>(max)));
 }
 
+int32_t toInt32(const uint8_t* p)
+{
+    int32_t v = 0;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+int16_t toInt16(const uint8_t* p)
+{
+    int16_t v = 0;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+int8_t toInt8(const uint8_t* p)
+{
+    return static_cast<int8_t>(*p);
+}
+
+namespace {
+void debugFrame(const char* direction, const uint8_t* frame, int length)
+{
+    if (!frame || length <= 0 || !lcFirmUpdate().isDebugEnabled()) return;
+    qCDebug(lcFirmUpdate).noquote()
+        << direction << QByteArray(reinterpret_cast<const char*>(frame), length).toHex(' ');
+}
+} // namespace
+
+void debugSysExOutput(const uint8_t* frame, int length)
+{
+    debugFrame("out", frame, length);
+}
+
+void debugSysExInput(const uint8_t* frame, int length)
+{
+    debugFrame("in", frame, length);
+}
+
 QByteArray buildCommandFrame(int command, const CommandData& d)
 {
     QByteArray body;
@@ -203,6 +243,7 @@ bool ParameterChange_FirmUpdate::convertToSysEx(int command, const CommandData& 
     case CmdErase:
     case CmdProgram: {
         const QByteArray f = buildCommandFrame(command, data);
+        debugSysExOutput(reinterpret_cast<const uint8_t*>(f.constData()), static_cast<int>(f.size()));
         return !f.isEmpty() && m_sink && m_sink->output(f);
     }
     default: return false;
@@ -242,6 +283,7 @@ bool BulkDump_FirmUpdate::convertToSysEx(int command, const CommandData& data)
 {
     if (command != CmdMetadata && command != CmdUpdateData && command != CmdAllMetadata) return false;
     const QByteArray f = buildCommandFrame(command, data);
+    debugSysExOutput(reinterpret_cast<const uint8_t*>(f.constData()), static_cast<int>(f.size()));
     return !f.isEmpty() && m_sink && m_sink->output(f);
 }
 
@@ -272,6 +314,7 @@ bool BulkDump_FirmUpdate::convertFromSysEx(const uint8_t* frame, int length)
 bool SysExTranslator_FirmUpdate::read(const uint8_t* frame, int length)
 {
     if (!frame || length < 2 || frame[0] != 0xF0 || frame[1] != kMaker) return false;
+    debugSysExInput(frame, length);
     if (ParameterChange_FirmUpdate::checkHeader(frame, length, nullptr)) return m_param.convertFromSysEx(frame, length);
     return m_bulk.convertFromSysEx(frame, length);
 }

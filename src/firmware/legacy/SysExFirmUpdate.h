@@ -60,6 +60,13 @@ bool getUint8(const uint8_t*& p, int& remaining, uint8_t& value);
 bool getUint16_FirmUpdate(const uint8_t*& p, int& remaining, uint16_t& value);
 bool getUint32_FirmUpdate(const uint8_t*& p, int& remaining, uint32_t& value);
 int strLength(const char* text, int max);
+// Host-order values from a byte buffer.
+int32_t toInt32(const uint8_t* p);
+int16_t toInt16(const uint8_t* p);
+int8_t toInt8(const uint8_t* p);
+// A frame as two-digit hexadecimal text, written to the library's debug log.
+void debugSysExOutput(const uint8_t* frame, int length);
+void debugSysExInput(const uint8_t* frame, int length);
 inline bool isNotifySucces(int result) { return result == 0; }
 
 // F0 M 00 3E count 14 00 70 <payload> checksum F7.
