@@ -48,6 +48,16 @@ Item {
             return editor
         }
 
+        function test_resetDuringLoadCancelsIt() {
+            var editor = createTemporaryObject(editorComponent, top)
+            var outcome = settle(editor.load(world.writeTestWave("reset.wav", 3)))
+            editor.initialize()
+            tryVerify(function () { return outcome.done }, 60000)
+            compare(outcome.error, "operation cancelled")
+            verify(!editor.loading)
+            verify(!editor.available)
+        }
+
         function test_rangeAfterLoading_data() {
             return [
                 { tag: "2 s sound", seconds: 2, end: 2000000 },
@@ -166,6 +176,20 @@ Item {
             compare(editor.currentCursorPosition, 0)
             tryVerify(function () { return !button.checked }, 60000)
             compare(editor.currentCursorPosition, 600000)
+        }
+
+        function test_playbackToTheSoundsEndStartsOverNextTime() {
+            var editor = loadedEditor(0.8)
+            var button = findChild(editor, "playButton")
+            keyClick(Qt.Key_Space)
+            tryVerify(function () { return !button.checked }, 60000)
+            compare(editor.currentCursorPosition, 800000)
+            keyClick(Qt.Key_Space)
+            verify(button.checked)
+            compare(editor.currentCursorPosition, 0)
+            tryVerify(function () { return editor.currentCursorPosition > 0 }, 60000)
+            tryVerify(function () { return !button.checked }, 60000)
+            compare(editor.currentCursorPosition, 800000)
         }
     }
 }

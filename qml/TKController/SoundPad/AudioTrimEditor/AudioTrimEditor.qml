@@ -87,7 +87,13 @@ Item {
 
     // ---- Loading -----------------------------------------------------------------------
 
+    // Also abandons a running load, which then rejects with "operation cancelled".
     function initialize() {
+        ++d.generation
+        reset()
+    }
+
+    function reset() {
         cancelWarmUp()
         delayedSeek.stop()
         player.stop()
@@ -108,18 +114,25 @@ Item {
         if (d.loading)
             return Promise.reject("editor-busy")
         d.loading = true
+        var generation = ++d.generation
         var run = Promisify.promisify(QuickConcurrent.run)
         var view = null
+        function stillWanted() {
+            if (generation !== d.generation)
+                throw "operation cancelled"
+        }
         return new Promise(function (resolve) {
-            initialize()
+            reset()
             // Reading a long file takes a while: off the GUI thread.
             resolve(run.call(QuickConcurrent, WaveLoader, "loadFile(QUrl)", [url]))
         }).then(function (clip) {
+            stillWanted()
             if (!clip || clip.frameCount <= 0)
                 throw "invalid-format"
             d.clip = clip
             return warmUpPlayer(url)
         }).then(function () {
+            stillWanted()
             view = NewSampleView.fromClip(d.clip)
             var channels = d.clip.channelCount
             return run.call(QuickConcurrent, PeakExtractor,
@@ -128,6 +141,7 @@ Item {
                              Math.floor(d.clip.duration / root.durationPerPeakMinimum)])
         }).then(function (peaks) {
             view = null
+            stillWanted()
             d.available = true
             d.peakArray = peaks
             monitor.basePeaks = peaks ? peaks.unpack() : []
@@ -143,7 +157,8 @@ Item {
             root.loaded()
         }).catch(function (error) {
             view = null
-            initialize()
+            if (generation === d.generation)
+                reset()
             d.loading = false
             throw error
         })
@@ -278,6 +293,8 @@ Item {
         property real cursor: 0
         property real durationPerPixel: TrimRules.zoomMinimum
         property var warmUp: null
+        // Counts loads and resets, so that a load overtaken by a reset gives up.
+        property int generation: 0
         property bool syncingFlick: false
         // Reused for every frame, so that drawing allocates nothing.
         property var framePeaks: []
