@@ -12,6 +12,7 @@
 
 #include "audio/AudioClip.h"
 #include "audio/AudioKit.h"
+#include "audio/SoundPadIO.h"
 #include "audio/WaveWriter.h"
 #include "framework/quickgadget/QuickGadget.h"
 #include "framework/quicktoolkit/QuickToolkit.h"
@@ -71,8 +72,27 @@ void fill(fake::Device* d) {
     for (int id = RQParamID::GAS_HI_LO; id <= RQParamID::GAS_MASTER; ++id)
         p[id] = indexed(0, 10, 5);
     p[RQParamID::GAS_OUTPUT] = indexed(0, 10, 7);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         p[RQParamID::SNDPD1_COLOR + i] = indexed(0, 5, i);
+        fake::Parameter name;
+        name.isString = true;
+        name.text = QStringLiteral("Pad %1").arg(i + 1);
+        p[RQParamID::SNDPD1_NAME_STR + i] = name;
+        p[RQParamID::SNDPD1_HOLD + i] = indexed(0, 1, 0);
+        p[RQParamID::SNDPD1_PLAY_MODE + i] = indexed(0, 1, 0);
+        p[RQParamID::SNDPD1_REVSND_ONF + i] = indexed(0, 1, 0);
+        p[RQParamID::SNDPD1_LEVEL + i] = indexed(0, 127, 100, QStringLiteral("dB"));
+        p[RQParamID::SNDPD1_REVSND_LVL + i] = indexed(0, 127, 0, QStringLiteral("dB"));
+        p[RQParamID::SNDPD1_START_ADRS + i] = indexed(0, 0xFFFFFF, 0);
+        p[RQParamID::SNDPD1_END_ADRS + i] = indexed(0, 0xFFFFFF, 0);
+    }
+    // The sound-pad state: the state code in the low byte, the pad field above it.
+    p[RQParamID::SNDPD_STATE] = indexed(0, 0xFFFF, 1);
+    p[RQParamID::SNDPD_REV_ON] = indexed(0, 1, 1);
+    p[RQParamID::SNDPD_REV_TYPE] = indexed(0, 4, 0);
+    for (int id = RQParamID::SNDPD_REV_LEVEL; id <= RQParamID::SNDPD_REV_LPF; ++id)
+        if (id != RQParamID::SNDPD_REV_TYPE)
+            p[id] = indexed(0, 100, 50);
     // The channel pages' parameters, in their units (index = value), so that the graphs draw
     // inside their frames; the filter shapes and the knee are the mixer's choice lists.
     for (int ch = 0; ch < 2; ++ch) {
@@ -305,7 +325,9 @@ void ScreensTestWorld::prepareApplication() {
     RQFramework::initialize(QCoreApplication::instance(), nullptr, QUrl());
     QuickToolkit::registerTypesInQml();
     QuickGadget::registerTypesInQml();
+    // The sound-pad screens draw and edit pad sounds with the audio library's types.
     AudioKit::registerTypesInQml();
+    SoundPadIO::registerTypesInQml();
     // The application's own catalogues, so that screens show sentences rather than keys.
     RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
                                   {{QStringLiteral("en_US"), QStringLiteral("English")},

@@ -16,7 +16,8 @@ QtObject {
                     "import QtQuick; import ruvaka.tk46; QtObject {"
                     + " function get(n) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics"
                     + " : n === 'AudioSampleSynchronizerAPI' ? AudioSampleSynchronizerAPI"
-                    + " : n === 'PresetList' ? PresetList : null }"
+                    + " : n === 'PresetList' ? PresetList"
+                    + " : n === 'PadSoundDataList' ? PadSoundDataList : null }"
                     + " function enumValue(n, key) { return n === 'FirebaseAnalytics' ? FirebaseAnalytics[key]"
                     + " : n === 'PresetCategoryMask' ? PresetCategoryMask[key]"
                     + " : n === 'PresetCategoryID' ? PresetCategoryID[key] : undefined } }",
