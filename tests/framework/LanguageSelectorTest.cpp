@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "framework/RQFramework.h"
@@ -83,6 +85,34 @@ TEST(LanguageSelector, TwoSelectorsInOneEngineRetranslateItOnceAndBothSignal) {
     EXPECT_EQ(secondChanged.count(), 1);
     EXPECT_EQ(second->property("currentLanguage").toString(), QString("ja_JP"));
     first->setProperty("currentLanguage", "en_US");
+}
+
+// A catalogue that is cut short or is not a catalogue at all leaves the source texts showing;
+// the selection still goes through, and a good catalogue loads again afterwards.
+TEST(LanguageSelector, DamagedCatalogueShowsTheSourceTexts) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile japanese(":/testlang/lang_ja_JP.qm");
+    ASSERT_TRUE(japanese.open(QIODevice::ReadOnly));
+    const QByteArray whole = japanese.readAll();
+    ASSERT_TRUE(QFile::copy(":/testlang/lang_en_US.qm", dir.filePath("lang_en_US.qm")));
+    const QByteArray damaged[] = {whole.left(whole.size() / 2), QByteArray("not a catalogue"), QByteArray()};
+    for (const QByteArray& bytes : damaged) {
+        QFile file(dir.filePath("lang_ja_JP.qm"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        RQLanguageSelector selector;
+        RQFramework::installLanguages("en_US", dir.path(), kLanguages);
+        selector.setCurrentLanguage("en_US");
+        ASSERT_EQ(greeting(), QString("Hello"));
+        selector.setCurrentLanguage("ja_JP");
+        EXPECT_EQ(selector.currentLanguage(), QString("ja_JP")) << bytes.size();
+        EXPECT_EQ(greeting(), QString("greeting")) << bytes.size();
+        selector.setCurrentLanguage("en_US");
+        EXPECT_EQ(greeting(), QString("Hello")) << bytes.size();
+    }
+    RQFramework::installLanguages("en_US", ":/testlang", kLanguages);
 }
 
 }  // namespace
