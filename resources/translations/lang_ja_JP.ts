@@ -230,7 +230,7 @@
     <name>FirmwareUpdateWindowLauncher</name>
     <message>
         <source>A firmware update of the TK46 unit is required.</source>
-        <translation>TK46本体のファームウェアアップデートが必要です。</translation>
+        <translation>TK46本体のファームウェア更新が必要です。</translation>
     </message>
     <message>
         <source>Please use a computer (Windows/Mac) and the latest TK46 Controller for Mac/TK46 Controller for Windows to update TK46.</source>
@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>Firmware Update</source>
-        <translation>ファームウェアアップデート</translation>
+        <translation>ファームウェア更新</translation>
     </message>
     <message>
         <source>License</source>

@@ -520,8 +520,21 @@ int main(int argc, char** argv) {
     const QString outDir = args.size() > 2 ? args.last() : QDir::currentPath();
     QDir().mkpath(outDir);
 
+    // --language CODE: the pictures in that language, as stored by an earlier run.
+    const int languageArg = args.indexOf(QStringLiteral("--language"));
+    const QString language = languageArg > 0 && languageArg + 1 < args.size() ? args[languageArg + 1] : QString();
+    const auto storeLanguage = [&](ScreensTestWorld& w) {
+        if (!language.isEmpty()) {
+            w.setSetting(QStringLiteral("firstLaunch"), false);
+            w.setSetting(QStringLiteral("language"), language);
+        }
+    };
+
     ScreensTestWorld world;
     world.clearSettings();
+    storeLanguage(world);
+    if (!language.isEmpty())
+        world.setSetting(QStringLiteral("eulaAccepted"), true);
     // The firmware window's pictures connect a mixer; the overwrite question would cover them.
     world.setSetting(QStringLiteral("skipDeviceConnectionAlert"), true);
     auto* enginePtr = new QQmlApplicationEngine;
@@ -552,14 +565,25 @@ int main(int argc, char** argv) {
     grabSharedQuestions(window, outDir);
     runSimpleMode(window, world, outDir, check);
     if (!check) {
+        QObject* question = qvariant_cast<QObject*>(window->property("closeConfirmWindow"));
+        window->close();
+        settle(400);
+        grab(window).save(outDir + QStringLiteral("/close_confirm.png"));
+        if (question)
+            QMetaObject::invokeMethod(question, "rejected");
+        settle(300);
         firmwarePngs(window, world, outDir);
         delete enginePtr;
         // A later start whose stored agreement was withdrawn shows the agreement screen.
         world.clearSettings();
         world.setSetting(QStringLiteral("firstLaunch"), false);
+        storeLanguage(world);
         world.setSetting(QStringLiteral("eulaAccepted"), false);
         QQmlApplicationEngine eulaEngine;
         ScreensTestWorld::installInto(&eulaEngine);
+        // The agreement screen speaks the system's language.
+        if (!language.isEmpty())
+            eulaEngine.setInitialProperties({{QStringLiteral("localeName"), language}});
         eulaEngine.load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
         if (eulaEngine.rootObjects().isEmpty()) {
             std::printf("agreement start did not load\n");
