@@ -98,6 +98,16 @@ public:
         m_blocks.insert(index >= blockNum() ? m_blocks.end() : blockIt(index), std::move(copy));
         return MBDF_OK;
     }
+    // Inserts the block itself, for a block whose data is too large to copy.
+    template <typename Kind>
+    [[nodiscard]] MBDFResult insertBlock(uint32_t index, std::unique_ptr<Kind> block)
+    {
+        if (block == nullptr) {
+            return MBDF_E_PARAMETER;
+        }
+        m_blocks.insert(index >= blockNum() ? m_blocks.end() : blockIt(index), std::move(block));
+        return MBDF_OK;
+    }
 
     // The block at the position as Kind, when it is of that kind and carries its tag.
     template <typename Kind>

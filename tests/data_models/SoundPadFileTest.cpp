@@ -285,6 +285,67 @@ TEST_F(SoundPadFileTest, APackCarriesTheFilesAndABadPackChangesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
+namespace {
+
+// The entries of a pack, in order: each one's option and data bytes.
+QList<QByteArray> packEntries(const QString& path)
+{
+    QList<QByteArray> out;
+    MBDF pack;
+    if (pack.readAll(QFile::encodeName(path).constData(), true, nullptr, nullptr) != MBDF_OK) {
+        return out;
+    }
+    for (auto it = pack.begin(); it != pack.end(); ++it) {
+        if (const auto* entry = pack.castBlock<MBDFFileBlock>(it)) {
+            out << QByteArray(reinterpret_cast<const char*>(entry->option()), qsizetype(entry->optionSize())) +
+                       QByteArray(reinterpret_cast<const char*>(entry->data()), qsizetype(entry->dataSize()));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(SoundPadFileTest, PacksWrittenOneEntryAtATimeStillMatchAndImport)
+{
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(add(QString("File %1").arg(i), pads(2000 + 3000 * i)));
+    }
+    const QStringList before = entries(list->soundPadFileDataList());
+    const QString pack = dir.filePath("new.tk46pad");
+    ASSERT_TRUE(list->exportFileCallback(pack).get());
+
+    // A pack as written before the entries were compressed side by side: each entry read
+    // and deflated while the file is written, in list order.
+    const QString older = dir.filePath("older.tk46pad");
+    {
+        MBDF m;
+        const uint8_t uuid[16] = {1, 2, 3};
+        ASSERT_EQ(m.initialize("Pad", "TK46", 0, uuid, sizeof uuid), MBDF_OK);
+        for (const SoundPadFileData* f : list->files()) {
+            MBDFFileBlock entry;
+            ASSERT_EQ(entry.initialize("PadFile", false, QFile::encodeName(f->dir()).constData(),
+                                       QFile::encodeName(f->fileName()).constData(), false,
+                                       MBDFFileBlock::DefaultCompression, 0),
+                      MBDF_OK);
+            ASSERT_EQ(m.insertBlock(MBDF::BLOCKINDEX_TAIL, entry), MBDF_OK);
+        }
+        ASSERT_EQ(m.writeAll(QFile::encodeName(older).constData(), nullptr, nullptr), MBDF_OK);
+    }
+    const QList<QByteArray> written = packEntries(pack);
+    ASSERT_EQ(written.size(), 4);
+    EXPECT_EQ(written, packEntries(older));
+
+    for (const QString& path : {older, pack}) {
+        SCOPED_TRACE(path.toStdString());
+        while (!list->files().isEmpty()) {
+            ASSERT_TRUE(list->removeSoundPadFileDataCallback(0).get());
+        }
+        ASSERT_TRUE(list->importFileCallback(path).get());
+        EXPECT_EQ(entries(list->soundPadFileDataList()), before);
+    }
+}
+
 TEST_F(SoundPadFileTest, TheListKeepsCreationOrderSkipsDamagedFilesAndHoldsNine)
 {
     ASSERT_TRUE(add("First", pads()));

@@ -8,6 +8,7 @@
 #include <QJSEngine>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "audio/SoundData.h"
 #include "audio/SoundPadIOUtils.h"
 #include "audio/WaveFile.h"
+#include "data/FileAccessor.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileBlock.h"
 #include "data/MBDFFileInfoBlock.h"
@@ -26,6 +28,7 @@
 #include "data/models/DataLog.h"
 #include "data/models/JSBridge.h"
 #include "data/models/MixerLookup.h"
+#include "data/models/ParallelJobs.h"
 #include "mixer/device/ChangeSource.h"
 #include "mixer/device/TK46AbstractDevice.h"
 
@@ -82,6 +85,26 @@ SoundPadIO::SoundData* silentSound()
     auto* sound = new SoundPadIO::SoundData;
     SoundPadIO::Utils::setClip(*sound, AudioKit::AudioClip(QByteArray(), format));
     return sound;
+}
+
+// Reads the pack entry at offset with a handle of its own and writes its file below destDir.
+MBDFResult extractEntry(const std::string& packPath, uint64_t offset, const std::string& destDir)
+{
+    FileAccessor file;
+    if (failed(file.open(packPath.c_str(), FileAccessor::ExistingReadOnly)) ||
+        failed(file.seek(FileAccessor::Begin, int64_t(offset)))) {
+        return MBDF_E_FILE;
+    }
+    MBDFFileBlock entry;
+    const MBDFResult r = entry.readFromFile(file, true);
+    if (failed(r)) {
+        return r;
+    }
+    // The pack may have changed since its layout was read.
+    if (entry.blockTag() != MBDFFileBlock::kTag) {
+        return MBDF_E_FORMAT;
+    }
+    return entry.exportFile(destDir.c_str());
 }
 
 }  // namespace
@@ -516,19 +539,40 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
         return MBDF_E_GENERAL;
     }
     registerKinds();
+    // Only the layout is read here; the entries' data is read by the extraction below.
     MBDF pack;
-    if (failed(pack.readAll(nativePath(path).c_str(), true, nullptr, nullptr)) || !pack.isSameProductName(kProduct) ||
+    const std::string packPath = nativePath(path);
+    if (failed(pack.readAll(packPath.c_str(), false, nullptr, nullptr)) || !pack.isSameProductName(kProduct) ||
         !pack.isValid()) {
         return MBDF_E_GENERAL;
     }
-    QList<MBDFFileBlock*> entries;
+    // The entries by file name, in the order the names first appear. Entries sharing a name
+    // are extracted one after the other, so the last one is what the folder gets.
+    QStringList incoming;
+    std::vector<std::vector<uint64_t>> offsets;
+    bool hasEntries = false;
     for (auto it = pack.begin(); it != pack.end(); ++it) {
-        if (auto* entry = pack.castBlock<MBDFFileBlock>(it)) {
-            entries.append(entry);
+        const auto* entry = pack.castBlock<MBDFFileBlock>(it);
+        if (entry == nullptr) {
+            continue;
+        }
+        hasEntries = true;
+        const std::string name = entry->fileName();
+        if (!MBDFFileBlock::isSafeEntryName(name)) {
+            qCWarning(tkData) << "pack entry skipped:" << QString::fromStdString(name);
+            continue;
+        }
+        const QString fileName = QFile::decodeName(name.c_str());
+        const qsizetype at = incoming.indexOf(fileName);
+        if (at < 0) {
+            incoming.append(fileName);
+            offsets.push_back({pack.offset(it)});
+        } else {
+            offsets[size_t(at)].push_back(pack.offset(it));
         }
     }
     // A single sound-pad file shares the extension: it has no entries and is refused here.
-    if (entries.isEmpty()) {
+    if (!hasEntries || incoming.isEmpty()) {
         return MBDF_E_GENERAL;
     }
 
@@ -541,26 +585,40 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
     if (!staging.isValid() || !backup.isValid()) {
         return MBDF_E_FILE;
     }
-    QStringList incoming;
-    for (const MBDFFileBlock* entry : entries) {
-        const std::string name = entry->fileName();
-        if (!MBDFFileBlock::isSafeEntryName(name)) {
-            qCWarning(tkData) << "pack entry skipped:" << QString::fromStdString(name);
-            continue;
+    // Inflating and writing the entries is nearly all of the work; each name is done on its own.
+    const QString stagingDir = staging.path();
+    const std::string stagingPath = nativePath(stagingDir);
+    // After the first failure the entries not yet started are left alone.
+    std::vector<MBDFResult> results(offsets.size(), MBDF_OK);
+    std::atomic<bool> stop{false};
+    const bool ran = DataModels::forEachInParallel(int(offsets.size()), [&](int i) {
+        MBDFResult& result = results[size_t(i)];
+        for (const uint64_t offset : offsets[size_t(i)]) {
+            if (stop.load()) {
+                return;
+            }
+            result = extractEntry(packPath, offset, stagingPath);
+            if (failed(result)) {
+                stop.store(true);
+                return;
+            }
         }
-        const MBDFResult r = entry->exportFile(nativePath(staging.path()).c_str());
         SoundPadFileData check;
-        const QString fileName = QFile::decodeName(name.c_str());
-        if (failed(r) || failed(check.initToFile(staging.path(), fileName))) {
-            qCWarning(tkData) << "pack not imported; entry unusable:" << fileName << Qt::hex << r;
-            return failed(r) ? r : MBDF_E_FORMAT;
+        if (failed(check.initToFile(stagingDir, incoming.at(i)))) {
+            result = MBDF_E_FORMAT;
+            stop.store(true);
         }
-        if (!incoming.contains(fileName)) {
-            incoming.append(fileName);
-        }
-    }
-    if (incoming.isEmpty()) {
+    });
+    if (!ran) {
+        qCWarning(tkData) << "pack not imported; extraction stopped";
         return MBDF_E_GENERAL;
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (failed(results[i])) {
+            qCWarning(tkData) << "pack not imported; entry unusable:" << incoming.at(qsizetype(i)) << Qt::hex
+                              << results[i];
+            return results[i];
+        }
     }
 
     // Set the listed files aside, move the new ones in; undo all of it on any failure.
@@ -603,11 +661,38 @@ MBDFResult SoundPadFileDataList::_exportFile(const QString& path)
     MBDFFileInfoBlock info;
     r |= fileInfo(QDateTime::currentDateTime(), QString(), info);
     r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, info);
+    if (failed(r)) {
+        return r;
+    }
+    // Deflating the entries is nearly all of the work, and each one stands alone: they are
+    // compressed side by side and go into the pack in list order.
+    std::vector<std::string> dirs;
+    std::vector<std::string> names;
     for (const SoundPadFileData* data : m_files) {
-        MBDFFileBlock entry;
-        r |= entry.initialize(kPackEntry, false, nativePath(data->dir()).c_str(), nativePath(data->fileName()).c_str(),
-                              false, MBDFFileBlock::DefaultCompression, 0);
-        r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, entry);
+        dirs.push_back(nativePath(data->dir()));
+        names.push_back(nativePath(data->fileName()));
+    }
+    std::vector<std::unique_ptr<MBDFFileBlock>> entries(names.size());
+    std::vector<MBDFResult> results(names.size(), MBDF_E_GENERAL);
+    const bool ran = DataModels::forEachInParallel(int(names.size()), [&](int i) {
+        std::unique_ptr<MBDFFileBlock> entry(new (std::nothrow) MBDFFileBlock);
+        if (entry == nullptr) {
+            results[size_t(i)] = MBDF_E_MEMORY;
+            return;
+        }
+        results[size_t(i)] = entry->initialize(kPackEntry, false, dirs[size_t(i)].c_str(), names[size_t(i)].c_str(),
+                                               true, MBDFFileBlock::DefaultCompression, 0);
+        entries[size_t(i)] = std::move(entry);
+    });
+    if (!ran) {
+        return MBDF_E_GENERAL;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        r |= results[i];
+        if (failed(r)) {
+            return r;
+        }
+        r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, std::move(entries[i]));
     }
     if (failed(r)) {
         return r;
