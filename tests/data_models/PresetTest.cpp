@@ -294,6 +294,36 @@ TEST_F(PresetTest, DamagedForeignAndUnusualFilesAreHandledAsReadersExpect)
     EXPECT_EQ(library->find(reservedId)->preset->presetName(), "1:Reserved");
 }
 
+TEST_F(PresetTest, AnOlderVoiceChunkListingFewerItemsLoadsAndRecallsWhatItLists)
+{
+    // Another value than the default for a listed item; the reverb send is not listed.
+    const T_SMD_ITEM* hpf = smdItem(SmdItem::Mic1HpfFreq);
+    const int32_t hpfValue = hpf->Max != hpf->Default ? hpf->Max : hpf->Min;
+    const std::vector<uint8_t> older =
+        data_models_test::chunkWithout("CH1VoiceLib", {SmdItem::Echo1Level}, {{SmdItem::Mic1HpfFreq, hpfValue}});
+    ASSERT_FALSE(older.empty());
+    ASSERT_LT(older.size(), db().getChunkData("CH1VoiceLib").size());
+
+    PresetData current;
+    ASSERT_EQ(current.initToCurrent(QUuid::createUuid(), kVirtual, Preset::CH1Voice, "2.9:Older", false), MBDF_OK);
+    MBDFSmdChunkDataBlock chunk;
+    ASSERT_EQ(chunk.initialize("Ch1VoicePreset", older.data(), uint32_t(older.size())), MBDF_OK);
+    PresetData preset;
+    const QUuid uuid = QUuid::createUuid();
+    ASSERT_EQ(preset.initToBlock(uuid, current.infoBlock(), {chunk}), MBDF_OK);
+    ASSERT_EQ(PresetDataList::exportToFile(user, preset, false), MBDF_OK);
+
+    library->syncWithLocalFiles();
+    ASSERT_EQ(list->getPresetIDs(PresetManagement::PresetCategoryMask::CH1Voice), QStringList{uuid.toString()});
+    EXPECT_EQ(library->find(uuid.toString())->preset->presetName(), "2.9:Older");
+
+    const uint32_t echo = db().getValue(kFx1Level).toUInt32() + 3;
+    ASSERT_TRUE(db().setValue(kFx1Level, RVariant(echo), false, nullptr).ok);
+    ASSERT_TRUE(list->recall(kVirtual, uuid.toString()).get());
+    EXPECT_EQ(db().getValue(kHpf).toInt32(), hpfValue);
+    EXPECT_EQ(db().getValue(kFx1Level).toUInt32(), echo) << "an item the file does not list keeps its value";
+}
+
 TEST_F(PresetTest, ScriptCallbacksSeeTheRefreshBeforeTheOutcome)
 {
     QJSEngine engine;
