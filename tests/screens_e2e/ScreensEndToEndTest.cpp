@@ -1,6 +1,7 @@
 // The whole program driven through its window: the simulator's headers first, since they use
 // a name that Qt's headers define as a macro.
 #include "sim/tk46/SimFlashEngine.h"
+#include "sim/tk46/SimModelImage.h"
 #include "sim/tk46/SimTK46.h"
 #include "sim/tk46/SimUsbDevice.h"
 #include "sim/tk46/SimUsbModel.h"
@@ -8,6 +9,7 @@
 #include "app/TK46ControllerApplication.h"
 #include "audio/SoundData.h"
 #include "data/models/ConsoleData.h"
+#include "data/models/PresetData.h"
 #include "data/models/SoundPadFileData.h"
 #include "firmware/FirmwareData.h"
 #include "firmware/UpdateDataFile.h"
@@ -1158,8 +1160,37 @@ int phaseStartOnlineInSimple() {
     return 0;
 }
 
-// Online, the mode button asks first: Cancel writes nothing; OK switches the stereo pair off
-// and shows the simple screen.
+// Two of the factory presets simple mode recalls, by id.
+const char* const kAltoSingCondenser = "{fc32cd46-a8e3-437f-85c1-e732cfec7ebc}";
+const char* const kSopranoTalkDynamic = "{784e4157-4341-4864-a57e-1ba3345e76ef}";
+
+// The first channel's simple-mode settings of a factory preset, as a mixer holding them
+// writes them out; empty when the preset is not there.
+std::vector<uint8_t> simpleChannelOf(const char* presetID) {
+    QTemporaryDir user;
+    PresetDataList library(QStringLiteral(":TKController/presets"), user.path());
+    library.syncWithLocalFiles();
+    const PresetDataList::PresetInfo* info = library.find(QString::fromLatin1(presetID));
+    if (!info || info->preset->chunkBlocks().size() != 1)
+        return {};
+    const FILECACHE::MBDFSmdChunkDataBlock& block = info->preset->chunkBlocks()[0];
+    std::vector<uint8_t> chunk(block.chunkDataSize());
+    TK46Sim::SimModelImage image;
+    if (FILECACHE::failed(block.chunkData(chunk.data(), uint32_t(chunk.size()))) || !image.recall("CH1SimpleLib", chunk))
+        return {};
+    return image.chunkFile("CH1SimpleLib");
+}
+
+// Whether the simulator's first channel holds these simple-mode settings.
+bool simpleChannelIs(TK46Sim::SimTK46& mixer, const std::vector<uint8_t>& expected) {
+    std::vector<uint8_t> held;
+    mixer.withImage([&held](TK46Sim::SimImage& image) { held = image.chunkFile("CH1SimpleLib"); });
+    return !expected.empty() && held == expected;
+}
+
+// Online, the mode button asks first: Cancel writes nothing; OK switches the stereo pair off,
+// shows the simple screen and recalls the preset of the stored answers into the mixer. Three
+// answers given through the window then leave the mixer with their preset.
 int phaseConfirmedSwitch() {
     TK46Sim::SimTK46 mixer;
     TK46Sim::SimUsbModel model{mixer};
@@ -1209,10 +1240,34 @@ int phaseConfirmedSwitch() {
     QQuickItem* simple = find(run.window->contentItem(), QStringLiteral("simpleModeView"));
     if (!simple || !waitUntil([simple] { return simple->isVisible(); }))
         return fail("simple screen shown");
+    // The stored answers (none yet: alto, sing, condenser) are recalled on the switch.
+    const std::vector<uint8_t> altoSingCondenser = simpleChannelOf(kAltoSingCondenser);
+    const std::vector<uint8_t> sopranoTalkDynamic = simpleChannelOf(kSopranoTalkDynamic);
+    if (altoSingCondenser.empty() || sopranoTalkDynamic.empty() || altoSingCondenser == sopranoTalkDynamic)
+        return fail("two different factory presets for simple mode");
+    if (!waitUntil([&] { return simpleChannelIs(mixer, altoSingCondenser); }, 60000))
+        return fail("the simulator holds the alto-sing-condenser preset");
+    const uint32_t chunksBefore = mixer.stats().chunkWrites;
+    if (chunksBefore == 0 || mixer.stats().lastChunk != "CH1SimpleLib")
+        return fail("the preset reached the simulator as a chunk");
     QTest::qWait(800);
     const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
     if (!pngDir.isEmpty())
         run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_simple_mode.png"));
+
+    // The three answers through the window: soprano (the slider's right stop), dynamic, talk.
+    QQuickItem* slider = find(simple, QStringLiteral("vocalPitchSlider"));
+    QQuickItem* dynamic = find(simple, QStringLiteral("answer_dynamic"));
+    QQuickItem* talk = find(simple, QStringLiteral("answer_talk"));
+    if (!slider || !dynamic || !talk)
+        return fail("the answer controls");
+    click(run.window, slider, 0.97, 0.5);
+    click(run.window, dynamic);
+    click(run.window, talk);
+    if (!waitUntil([&] { return simpleChannelIs(mixer, sopranoTalkDynamic); }, 60000))
+        return fail("the simulator holds the soprano-talk-dynamic preset");
+    if (mixer.stats().chunkWrites <= chunksBefore || mixer.stats().lastChunk != "CH1SimpleLib")
+        return fail("the answers reached the simulator as chunks");
     bool asked = false;
     run.closeWithConfirmation(&asked);
     transport_test::sim().detach(handle);
@@ -1312,7 +1367,8 @@ TEST_F(ScreensEndToEnd, StartingInSimpleModeWithTheMixerPluggedInWritesNothing) 
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("start-online-simple")}).code, 0);
 }
 
-// Switching to simple mode on the simulated TK46 asks first, and only OK changes the mixer.
+// Switching to simple mode on the simulated TK46 asks first, only OK changes the mixer, and the
+// answers' factory preset reaches it.
 TEST_F(ScreensEndToEnd, SwitchingToSimpleModeOnTheMixerAsksFirst) {
     ASSERT_TRUE(home.isValid());
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("confirmed-switch")}).code, 0);
