@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -126,6 +128,16 @@ struct PadFolder {
     }
 };
 
+// CPU time of the whole process, every thread included: with the pack's entries worked on
+// side by side, this exceeds the wall time on an otherwise idle machine with cores to spare.
+double processCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 PadFolder& padFolder()
 {
     static PadFolder folder;
@@ -135,11 +147,13 @@ PadFolder& padFolder()
 void BM_PackExport(benchmark::State& state)
 {
     PadFolder& f = padFolder();
+    const double cpu = processCpuMs();
     for (auto _ : state) {
         if (!f.list.exportFileCallback(f.pack).get()) {
             state.SkipWithError("pack not written");
         }
     }
+    state.counters["process_cpu_ms"] = (processCpuMs() - cpu) / double(state.iterations());
 }
 BENCHMARK(BM_PackExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -150,11 +164,13 @@ void BM_PackImport(benchmark::State& state)
         state.SkipWithError("pack not written");
         return;
     }
+    const double cpu = processCpuMs();
     for (auto _ : state) {
         if (!f.list.importFileCallback(f.pack).get() || f.list.files().size() != 9) {
             state.SkipWithError("pack not imported");
         }
     }
+    state.counters["process_cpu_ms"] = (processCpuMs() - cpu) / double(state.iterations());
 }
 BENCHMARK(BM_PackImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
