@@ -25,9 +25,6 @@ Item {
     property color trimColor: "#F7D649"
     property TextStyle primaryTextStyle: TextStyle {
         color: "#fefefe"
-        font.family: "Noto Sans CJK jp"
-        font.bold: true
-        font.pixelSize: 32
     }
     property TextStyle secondaryTextStyle: TextStyle {
         color: "#585858"
@@ -607,8 +604,8 @@ Item {
             time: d.cursor
             duration: root.duration
             available: root.available
+            // The time keeps its own large face; the style gives its colour.
             color: root.primaryTextStyle.color
-            font: root.primaryTextStyle.font
         }
 
         Item {
