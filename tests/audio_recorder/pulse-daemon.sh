@@ -4,11 +4,20 @@
 # offered as an ordinary source, the default input; all state under DIR. (The ready-made sine
 # source delivers in 2-second blocks, too coarse to record a second from, and Qt lists no
 # monitor sources.)
-#   pulse-daemon.sh start|stop DIR
+# With "tk46" after DIR the sink and the source describe themselves as the mixer's CH3/4
+# output and streaming input, so that the program takes them for the mixer.
+#   pulse-daemon.sh start|stop DIR [tk46]
 # A daemon that does not come up fails loudly: the recorder tests must not pass by skipping.
 set -euo pipefail
 cmd=$1
 dir=$2
+names=${3:-}
+sink_props=""
+source_props=""
+if [ "$names" = "tk46" ]; then
+  sink_props="sink_properties='device.description=\"Ruvaka TK46 CH3/4\"'"
+  source_props="source_properties='device.description=\"Ruvaka TK46 Streaming\"'"
+fi
 export PULSE_RUNTIME_PATH=$dir/run PULSE_STATE_PATH=$dir/state XDG_CONFIG_HOME=$dir/config HOME=$dir/home
 mkdir -p -m 700 "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$XDG_CONFIG_HOME" "$HOME"
 
@@ -31,12 +40,13 @@ case $cmd in
     pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes \
       --log-target=file:"$dir/daemon.log" \
       -L "module-native-protocol-unix auth-anonymous=1" \
-      -L "module-null-sink sink_name=null" \
+      -L "module-null-sink sink_name=null $sink_props" \
       -L "module-sine sink=null frequency=440" \
-      -L "module-remap-source master=null.monitor source_name=sine_input" || true
+      -L "module-remap-source master=null.monitor source_name=sine_input $source_props" || true
     for _ in $(seq 100); do
       if pulseaudio --check 2>/dev/null && [ -S "$PULSE_RUNTIME_PATH/native" ] &&
-         pactl set-default-source sine_input 2>/dev/null; then
+         pactl set-default-source sine_input 2>/dev/null &&
+         pactl set-default-sink null 2>/dev/null; then
         echo "pulse-daemon: running in $dir"
         exit 0
       fi
@@ -50,7 +60,7 @@ case $cmd in
     stop
     ;;
   *)
-    echo "usage: $0 start|stop DIR" >&2
+    echo "usage: $0 start|stop DIR [tk46]" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QtQml/qqml.h>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -14,6 +15,8 @@
 #include "audio/AudioKit.h"
 #include "audio/SoundPadIO.h"
 #include "audio/WaveWriter.h"
+#include "framework/platformutility/PermissionAccessor.h"
+#include "framework/platformutility/PlatformPermissionService.h"
 #include "framework/quickgadget/QuickGadget.h"
 #include "framework/quicktoolkit/QuickToolkit.h"
 #include "framework/RQFramework.h"
@@ -24,6 +27,16 @@
 namespace {
 
 const QString kVirtual = QStringLiteral("tk46-virtual-device");
+
+// A computer whose user has refused the microphone; counts the offers to open its settings.
+class DeniedPermissionService : public PermissionUtility::PlatformPermissionService {
+public:
+    bool isAudioAuthorized() override { return false; }
+    bool requestAudioAccess() override { return false; }
+    void openMicrophoneSettings() override { ++settingsOpened; }
+    int settingsOpened = 0;
+};
+DeniedPermissionService g_deniedPermission;
 const QString kMixer = QStringLiteral("tk46-usb-0001");
 
 fake::Parameter indexed(int minimum, int maximum, int current, const QString& unit = QString()) {
@@ -132,6 +145,8 @@ void fill(fake::Device* d) {
     // might send.
     p[RQParamID::FOOT_SW_SELECT] = indexed(0, 7, 0);
     p[RQParamID::MIC1_HEADSET_GAIN] = indexed(0, 2, 1);
+    // The sound check: combo jack (0) or headset jack.
+    p[RQParamID::MIC1_INPUT_SELECT] = indexed(0, 1, 0);
     p[RQParamID::MAINOUT_SELECT] = indexed(0, 4, 0);
     p[RQParamID::AUXOUT_SELECT] = indexed(0, 1, 0);
     p[RQParamID::LED_BRIGHTNESS] = indexed(0, 1, 1);
@@ -328,6 +343,7 @@ void ScreensTestWorld::prepareApplication() {
     // The sound-pad screens draw and edit pad sounds with the audio library's types.
     AudioKit::registerTypesInQml();
     SoundPadIO::registerTypesInQml();
+    qmlRegisterType<PermissionUtility::PermissionAccessor>("PermissionUtility", 1, 0, "PermissionAccessor");
     // The application's own catalogues, so that screens show sentences rather than keys.
     RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
                                   {{QStringLiteral("en_US"), QStringLiteral("English")},
@@ -377,6 +393,15 @@ QUrl ScreensTestWorld::writeTestFile(const QString& name, const QByteArray& cont
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         return QUrl();
     return QUrl::fromLocalFile(path);
+}
+
+void ScreensTestWorld::setMicrophoneAllowed(bool allowed) {
+    g_deniedPermission.settingsOpened = 0;
+    PermissionUtility::PlatformPermissionService::replaceInstanceForTesting(allowed ? nullptr : &g_deniedPermission);
+}
+
+int ScreensTestWorld::microphoneSettingsOpened() const {
+    return g_deniedPermission.settingsOpened;
 }
 
 void ScreensTestWorld::clearOpenedUrl() {

@@ -54,6 +54,10 @@ public:
     // through `levels` every 100 ms, and a file of arbitrary bytes.
     Q_INVOKABLE QUrl writeTestWave(const QString& name, double seconds, const QVariantList& levels = {});
     Q_INVOKABLE QUrl writeTestFile(const QString& name, const QByteArray& content);
+    // The computer's answer to the microphone question: denied until allowed again.
+    Q_INVOKABLE void setMicrophoneAllowed(bool allowed);
+    // How often the microphone settings were offered since the last setMicrophoneAllowed.
+    Q_INVOKABLE int microphoneSettingsOpened() const;
 
     Q_INVOKABLE void clearOpenedUrl();
     QString lastOpenedUrl() const { return m_lastOpenedUrl; }

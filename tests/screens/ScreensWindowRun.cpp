@@ -366,6 +366,71 @@ void firmwarePngs(QQuickWindow* window, ScreensTestWorld& world, const QString& 
 }
 
 
+// Each page of the sound-check wizard, over the fake mixer; the computer's audio devices are
+// not the mixer's here, so the welcome page leads to the driver settings.
+void soundCheckPngs(QQuickWindow* window, ScreensTestWorld& world, const QString& outDir) {
+    QObject* launcher = window->findChild<QObject*>(QStringLiteral("soundCheckWindowLauncher"));
+    QObject* popup = launcher ? launcher->findChild<QObject*>(QStringLiteral("soundCheckWindow")) : nullptr;
+    if (!popup) {
+        std::printf("sound-check window not found\n");
+        return;
+    }
+    world.setOnline(true);
+    settle(300);
+    const QString device = QStringLiteral("tk46-usb-0001");
+    world.setIndex(device, RQParamID::MIC1_INPUT_SELECT, 0);
+    QMetaObject::invokeMethod(launcher, "launch");
+    QObject* main = nullptr;
+    waitFor([&] { return (main = qvariant_cast<QObject*>(popup->property("main"))) != nullptr; });
+    if (!main) {
+        std::printf("sound-check content not loaded\n");
+        return;
+    }
+    auto page = [main](const char* name) { return main->findChild<QObject*>(QLatin1String(name)); };
+    auto show = [&](const char* name) {
+        if (QObject* p = page(name))
+            QMetaObject::invokeMethod(main, "setPage", Q_ARG(QVariant, QVariant::fromValue(p)));
+    };
+    auto shot = [&](const char* name) {
+        // The opening animation, the picture's load and the focus glide.
+        QQuickItem* view = find(window->contentItem(), "imageFocusView");
+        waitFor([view] { return !view || !view->isVisible() || !view->property("spinning").toBool(); }, 10000);
+        settle(900);
+        grab(window).save(outDir + QStringLiteral("/sound_check_%1.png").arg(QLatin1String(name)));
+    };
+    shot("welcome");
+    QMetaObject::invokeMethod(main, "next");
+    settle(100);
+    shot("driver_settings");
+    main->setProperty("driverSettingsPage", QStringLiteral("osx"));
+    show("welcome");
+    QMetaObject::invokeMethod(main, "next");
+    shot("driver_settings_macos");
+    settle(5000);
+    shot("driver_settings_macos_step");
+    for (const char* name : {"check1", "comboGain"}) {
+        show(name);
+        shot(name);
+    }
+    world.setIndex(device, RQParamID::MIC1_INPUT_SELECT, 1);
+    shot("retryGain");
+    show("headsetGain");
+    shot("headsetGain");
+    for (const char* name : {"check3", "check4", "check5", "check6", "check7"}) {
+        show(name);
+        shot(name);
+    }
+    QMetaObject::invokeMethod(popup, "close");
+    waitFor([&] { return !popup->property("visible").toBool(); });
+    world.setIndex(device, RQParamID::MIC1_INPUT_SELECT, 0);
+    world.setOnline(false);
+    settle(300);
+    QMetaObject::invokeMethod(launcher, "launch");
+    shot("offline_alert");
+    QTest::keyClick(window, Qt::Key_Return);
+    settle(300);
+}
+
 // Some pixel of the rectangle is dark (text drawn there).
 bool anyDark(const QImage& img, QRect r) {
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -573,6 +638,7 @@ int main(int argc, char** argv) {
             QMetaObject::invokeMethod(question, "rejected");
         settle(300);
         firmwarePngs(window, world, outDir);
+        soundCheckPngs(window, world, outDir);
         delete enginePtr;
         // A later start whose stored agreement was withdrawn shows the agreement screen.
         world.clearSettings();

@@ -3,6 +3,7 @@ import QtTest
 import ruvaka.rqframework
 import Common
 import TKController
+import TKController.SoundCheck
 
 // The real main window over the fake world: launch sequence, first-launch settings, close
 // confirmation and mode switching.
@@ -106,6 +107,24 @@ TestCase {
         compare(world.index("tk46-virtual-device", RQParamID.MIC1_PAIR), 0)
         compare(w.mainViewLoader.item.settings.soundSettingsMode, "simple")
         verify(w.mainViewLoader.item.simpleModeView.visible)
+    }
+
+    // Simple mode's Sound Check reaches the wizard through the main view's launcher, which
+    // tells that it needs the mixer while only the virtual one is there.
+    function test_simpleModeSoundCheckReachesTheWizard() {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true, 60000)
+        var view = w.mainViewLoader.item
+        compare(SoundCheckService.windowLauncher, view.soundCheckWindowLauncher)
+        TKApplication.soundSettingsMode = "simple"
+        var button = view.simpleModeView.soundSettingsArea.soundTestButton
+        tryCompare(button, "enabled", true)
+        button.clicked()
+        var alert = view.soundCheckWindowLauncher.offlineAlert
+        tryCompare(alert, "opened", true)
+        verify(!view.soundCheckWindowLauncher.window.visible)
+        alert.accept()
+        tryCompare(alert, "visible", false)
     }
 
     function test_comingOnline_data() {

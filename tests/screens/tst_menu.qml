@@ -7,6 +7,7 @@ import TKController
 import TKController.Shell
 import TKController.Menu
 import TKController.FirmwareUpdate
+import TKController.SoundCheck
 
 // The menu in a window of the program's size over the fake world: opening and closing, the
 // lists and the page area, the items shown on this platform and the developer tap code.
@@ -206,6 +207,25 @@ TestCase {
         clickItem(entry)
         tryCompare(launcher.window, "opened", true)
         tryCompare(launcher.window, "phase", "Completed", 10000)
+        launcher.window.close()
+        tryCompare(launcher.window, "visible", false)
+    }
+
+    Component {
+        id: soundCheckLauncherComponent
+        SoundCheckWindowLauncher {}
+    }
+
+    function test_soundCheckOpensTheWizardOnceALauncherExists() {
+        world.reset(true)
+        var menu = openMenu()
+        var pill = menu.mainList.soundCheckButton
+        verify(!pill.enabled)
+        var launcher = createTemporaryObject(soundCheckLauncherComponent, window.contentItem)
+        tryCompare(pill, "enabled", true)
+        mouseClick(pill)
+        tryCompare(launcher.window, "visible", true)
+        verify(!launcher.offlineAlert.opened)
         launcher.window.close()
         tryCompare(launcher.window, "visible", false)
     }

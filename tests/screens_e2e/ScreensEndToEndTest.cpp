@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1274,6 +1275,167 @@ int phaseConfirmedSwitch() {
     return 0;
 }
 
+// The loudest sample of a 16-bit PCM WAV file and its length in milliseconds; -1 when the file
+// is not one.
+std::pair<int, qint64> wavPeakAndLength(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {-1, 0};
+    const QByteArray all = f.readAll();
+    auto u16 = [&](int at) { return int(quint8(all[at])) | int(quint8(all[at + 1])) << 8; };
+    auto u32 = [&](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    if (all.size() < 12 || !all.startsWith("RIFF") || all.mid(8, 4) != "WAVE")
+        return {-1, 0};
+    int channels = 0, rate = 0, bits = 0;
+    for (int at = 12; at + 8 <= all.size();) {
+        const QByteArray id = all.mid(at, 4);
+        const qint64 size = u32(at + 4);
+        const int body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= all.size()) {
+            channels = u16(body + 2);
+            rate = int(u32(body + 4));
+            bits = u16(body + 14);
+        } else if (id == "data") {
+            if (bits != 16 || channels < 1 || rate < 1)
+                return {-1, 0};
+            const qint64 end = std::min<qint64>(body + size, all.size());
+            int peak = 0;
+            for (qint64 i = body; i + 1 < end; i += 2)
+                peak = std::max(peak, std::abs(int(qint16(u16(int(i))))));
+            return {peak, (end - body) / 2 / channels * 1000 / rate};
+        }
+        at = body + int(size + (size & 1));
+    }
+    return {-1, 0};
+}
+
+// The sound-check wizard over the simulated TK46, with the sound server's devices named as the
+// mixer's: opened from the menu, straight from the welcome page to the first check, five
+// seconds recorded from the sine source (a recording stopped early does not count), and the
+// recording played back on the last page.
+int phaseSoundCheck() {
+    // Long enough for a sanitizer build on a busy machine.
+    auto waitLong = [](const std::function<bool()>& pred) { return waitUntil(pred, 90000); };
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const uint32_t handle = transport_test::attachDevice("tk46-screens-soundcheck", TK46_USB_VENDOR_ID,
+                                                         TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
+
+    QQuickWindow* w = run.window;
+    QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
+    click(w, find(w->contentItem(), QStringLiteral("menuButton")));
+    if (!menu || !waitLong([menu] { return menu->property("state").toString() == QLatin1String("show"); }))
+        return fail("menu opens");
+    QQuickItem* soundCheckButton = find(w->contentItem(), QStringLiteral("soundCheckButton"));
+    if (!soundCheckButton || !waitLong([soundCheckButton] { return soundCheckButton->isEnabled(); }))
+        return fail("the menu's Sound Check is enabled");
+    QTest::qWait(300);
+    click(w, soundCheckButton);
+    QObject* window = w->findChild<QObject*>(QStringLiteral("soundCheckWindow"));
+    QObject* main = nullptr;
+    if (!window || !waitLong([&] {
+            main = qvariant_cast<QObject*>(window->property("main"));
+            return main && window->property("opacity").toDouble() >= 1 && window->property("scale").toDouble() >= 1;
+        }))
+        return fail("the wizard opens");
+    auto page = [main] {
+        QObject* p = qvariant_cast<QObject*>(main->property("currentPage"));
+        return p ? p->objectName() : QString();
+    };
+    QObject* session = qvariant_cast<QObject*>(main->property("session"));
+    auto state = [session] { return session->property("state").toString(); };
+    auto item = [main](const char* name) { return qvariant_cast<QQuickItem*>(main->property(name)); };
+    QQuickItem* next = item("nextButton");
+    QQuickItem* control = item("controlButton");
+    if (page() != QLatin1String("welcome") || !next || !control)
+        return fail("the welcome page");
+    auto clickNext = [&](const QString& expected) {
+        if (!waitLong([next] { return next->isEnabled(); }))
+            return false;
+        click(w, next);
+        return waitLong([&] { return page() == expected; });
+    };
+    // The sound server's defaults are the mixer's, so no driver settings are asked for.
+    if (!clickNext(QStringLiteral("check1")))
+        return fail("welcome leads to the first check");
+    const QString gain = readBack(QStringLiteral("tk46-screens-soundcheck"), RQParamID::MIC1_INPUT_SELECT) != 0
+                             ? QStringLiteral("headsetGain") : QStringLiteral("comboGain");
+    if (!clickNext(gain) || !clickNext(QStringLiteral("check3")) || !clickNext(QStringLiteral("check4")))
+        return fail("on to the recording page");
+    if (state() != QLatin1String("state_ReadyToRecord") || next->isEnabled())
+        return fail("ready to record, nothing to go on with");
+
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                         QStringLiteral("/temp/snd-check/clip.wav");
+    QObject* recorder = qvariant_cast<QObject*>(session->property("recorder"));
+    click(w, control);
+    if (!waitLong([&] { return state() == QLatin1String("state_Recording"); }))
+        return fail("recording starts");
+    if (!waitLong([&] { return recorder->property("duration").toLongLong() > 500; }))
+        return fail("a first half second recorded");
+    click(w, control);
+    if (!waitLong([&] { return state() == QLatin1String("state_ReadyToRecord"); }) ||
+        control->property("text").toString() != QLatin1String("Start Rec") || next->isEnabled())
+        return fail("a recording stopped early does not count");
+
+    click(w, control);
+    if (!waitLong([&] { return state() == QLatin1String("state_RecordFinished"); }))
+        return fail("a full recording ends by itself");
+    if (control->property("text").toString() != QLatin1String("Re-Rec") || !next->isEnabled())
+        return fail("Re-Rec and NEXT after a full recording");
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    if (!pngDir.isEmpty())
+        w->grabWindow().save(QString::fromLocal8Bit(pngDir) + QStringLiteral("/program_sound_check_recorded.png"));
+    const auto [peak, length] = wavPeakAndLength(file);
+    std::printf("clip.wav: peak %d, %lld ms\n", peak, static_cast<long long>(length));
+    if (peak < 1000)
+        return fail("the recording holds the sine");
+    if (length < 4900 || length > 6000)
+        return fail("the recording is five seconds long");
+
+    if (!clickNext(QStringLiteral("check5")) || !clickNext(QStringLiteral("check6")) ||
+        !clickNext(QStringLiteral("check7")))
+        return fail("on to the playback page");
+    QObject* player = qvariant_cast<QObject*>(session->property("player"));
+    if (state() != QLatin1String("state_ReadyToPlay") || next->property("text").toString() != QLatin1String("CLOSE"))
+        return fail("ready to play, CLOSE at the bottom");
+    click(w, control);
+    // Played past its end and round again: the loop goes on for ever.
+    qint64 furthest = 0;
+    bool wrapped = false;
+    if (!waitLong([&] {
+            const qint64 at = player->property("position").toLongLong();
+            if (at < furthest && furthest > 3000)
+                wrapped = true;
+            furthest = std::max(furthest, at);
+            return wrapped && at > 500;
+        }))
+        return fail("the recording plays, and plays again");
+    if (state() != QLatin1String("state_Playing") || control->property("text").toString() != QLatin1String("Stop"))
+        return fail("Stop while playing");
+    click(w, control);
+    if (!waitLong([&] { return state() == QLatin1String("state_ReadyToPlay"); }))
+        return fail("Stop ends the playback");
+    click(w, next);
+    if (!waitLong([window] { return !window->property("visible").toBool(); }))
+        return fail("CLOSE closes the wizard");
+
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0 || !asked)
+        return fail("quit through the question");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -1374,6 +1536,12 @@ TEST_F(ScreensEndToEnd, SwitchingToSimpleModeOnTheMixerAsksFirst) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("confirmed-switch")}).code, 0);
 }
 
+// The sound check records from the sound server's sine source and plays the recording back.
+TEST_F(ScreensEndToEnd, SoundCheckRecordsAndPlaysBack) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundCheck")}, 280000).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -1406,6 +1574,8 @@ int main(int argc, char** argv) {
             return phaseFirmwareRetry();
         if (phase == "firmwareNoDevice")
             return phaseFirmwareNoDevice();
+        if (phase == "soundCheck")
+            return phaseSoundCheck();
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -9,6 +9,7 @@ import TKController.SimpleMode
 import TKController.Icon
 import TKController.Menu
 import TKController.FirmwareUpdate
+import TKController.SoundCheck
 
 // The screen the user works in: the bar on top, simple or detail mode below it, the
 // sound-pad screen sliding over both from the bottom-right corner.
@@ -25,6 +26,7 @@ Item {
     readonly property alias settings: settings
     readonly property alias menuNavigation: menuNavigation
     readonly property alias firmwareUpdateWindowLauncher: firmwareUpdateWindowLauncher
+    readonly property alias soundCheckWindowLauncher: soundCheckWindowLauncher
 
     Settings {
         id: settings
@@ -114,6 +116,7 @@ Item {
             objectName: "simpleModeView"
             anchors.fill: parent
             visible: false
+            soundCheckService: SoundCheckService
         }
         DetailModeMainView {
             id: detailModeView
@@ -227,6 +230,13 @@ Item {
         titleText: qsTr("device-connection-alert-title")
         descriptionText: qsTr("device-connection-alert-desc")
         dontShowAgainVisible: true
+    }
+
+    // The sound-check wizard; the menu and simple mode reach it through
+    // SoundCheckService.windowLauncher.
+    SoundCheckWindowLauncher {
+        id: soundCheckWindowLauncher
+        objectName: "soundCheckWindowLauncher"
     }
 
     // Opens the firmware window for a mixer with older firmware; the menu reaches it through

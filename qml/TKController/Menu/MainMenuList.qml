@@ -170,6 +170,7 @@ Rectangle {
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 2; color: "#4D4D4D" }
         SoundCheckButton {
             id: soundCheckButton
+            objectName: "soundCheckButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 16
             Layout.bottomMargin: 16
