@@ -20,6 +20,7 @@
 #include "ScreensTestWorld.h"
 #include "framework/RQParameterAccessor.h"
 #include "framework/interfaces/RQFirmwareUpdaterEnums.h"
+#include "framework/interfaces/RQMeterID.h"
 #include "framework/interfaces/RQParamID.h"
 
 namespace {
@@ -416,6 +417,8 @@ void soundCheckPngs(QQuickWindow* window, ScreensTestWorld& world, const QString
     shot("retryGain");
     show("headsetGain");
     shot("headsetGain");
+    // A voice in the good range on the level page.
+    world.setMeter(device, RQMeterID::Input_Ch1_Post_Fader, -200);
     for (const char* name : {"check3", "check4", "check5", "check6", "check7"}) {
         show(name);
         shot(name);

@@ -234,6 +234,21 @@ Item {
                              meter.bands[i].name)
         }
 
+        // The bars follow channel 1 after its fader on the mixer in use, and only while shown.
+        function test_levelBarsFollowChannel1() {
+            var main = makeMain()
+            var meter = main.inputMeter
+            world.setMeter(TK46ConnectionWatcher.currentDeviceID, RQMeterID.Input_Ch1_Post_Fader, -200)
+            wait(200)
+            compare(meter.level, 0, "hidden on the welcome page")
+            main.setPage(main.pages.check3)
+            tryVerify(function () { return meter.level > 8 / 51 && meter.level < 39 / 51 }, 5000)
+            var good = findChild(meter, "band_good")
+            verify(good.fill > 0 && good.fill < 1)
+            compare(findChild(meter, "band_low").fill, 1)
+            compare(findChild(meter, "band_tooLoud").fill, 0)
+        }
+
         function test_launcherOpensOnlyWithAMixer() {
             world.reset(false)
             var launcher = createTemporaryObject(launcherComponent, fixture)
