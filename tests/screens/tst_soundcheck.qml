@@ -1,4 +1,5 @@
 import QtQuick
+import QtCore
 import QtTest
 import ruvaka.rqframework
 import TKController
@@ -121,6 +122,17 @@ Item {
             mouseClick(main.nextButton)
             compare(closed.count, 1)
             compare(pageOf(main), "check7")
+        }
+
+        // Nothing recorded to play: the player's failure gives the button back.
+        function test_unplayableRecordingGivesPlaybackBack() {
+            var folder = StandardPaths.writableLocation(StandardPaths.AppDataLocation) + "/nothing-recorded-" + Date.now()
+            var main = createTemporaryObject(mainComponent, fixture, { recordingFolder: folder })
+            main.setPage(main.pages.check7)
+            compare(main.session.state, "state_ReadyToPlay")
+            mouseClick(main.controlButton)
+            tryCompare(main.session, "state", "state_ReadyToPlay", 30000)
+            compare(main.controlButton.text, "Playback")
         }
 
         // The microphone moves between the jacks while a gain page is shown.

@@ -31,6 +31,13 @@ QtObject {
     }
     readonly property string controlTextTranslated: qsTr(controlText)
     readonly property AudioRecorder recorder: AudioRecorder {
+        // A capture that ends by itself (the device went) is a recording stopped early.
+        onRecorderStateChanged: {
+            if (recorderState !== AudioRecorder.RecordingState && root.d.state === "state_Recording") {
+                root.d.progress = 0
+                root.d.state = "state_ReadyToRecord"
+            }
+        }
         outputLocation: root.recordingFile
         audioFormat {
             sampleRate: 44100
@@ -41,6 +48,20 @@ QtObject {
     // Loops for ever on the default output.
     readonly property MediaPlayer player: MediaPlayer {
         loops: MediaPlayer.Infinite
+        // Not every media backend loops by itself: one that stops at the end is started again.
+        // The end is reported after the stop, so the stop is looked at once both are in.
+        onPlaybackStateChanged: {
+            if (playbackState === MediaPlayer.StoppedState && root.d.state === "state_Playing")
+                Qt.callLater(root.d.stoppedWhilePlaying)
+        }
+        onErrorOccurred: (error, errorString) => {
+            console.warn("sound check: the recording does not play:", errorString)
+            root.d.playerFailed = true
+            if (root.d.state === "state_Playing") {
+                stop()
+                root.d.state = "state_ReadyToPlay"
+            }
+        }
         audioOutput: AudioOutput {}
     }
     readonly property MediaDevices mediaDevices: MediaDevices {}
@@ -64,8 +85,17 @@ QtObject {
             root.d.state = "state_ReadyToRecord"
             break
         case "state_ReadyToPlay":
-            root.player.play()
+            // A recording the player could not open is looked at again, and not played.
+            if (root.d.playerFailed) {
+                root.player.source = ""
+                root.d.playerFailed = false
+                root.player.source = root.recordingFile
+                if (root.d.playerFailed)
+                    break
+            }
+            // Playing first: a player that fails at once gives the state back.
             root.d.state = "state_Playing"
+            root.player.play()
             break
         case "state_Playing":
             root.player.stop()
@@ -96,6 +126,7 @@ QtObject {
             root.d.state = "state_ReadyToRecord"
         } else if (mode === "mode_PlayMode") {
             root.player.audioOutput.device = root.mediaDevices.defaultAudioOutput
+            root.d.playerFailed = false
             root.player.source = root.recordingFile
             root.d.state = "state_ReadyToPlay"
         } else {
@@ -114,6 +145,17 @@ QtObject {
     readonly property QtObject d: QtObject {
         property string state: "state_Unconfigured"
         property real progress: 0
+        // The player reported an error since its source was last set.
+        property bool playerFailed: false
+
+        function stoppedWhilePlaying() {
+            if (state !== "state_Playing" || root.player.playbackState !== MediaPlayer.StoppedState)
+                return
+            if (root.player.mediaStatus === MediaPlayer.EndOfMedia)
+                root.player.play()
+            else
+                state = "state_ReadyToPlay"
+        }
     }
 
     // While recording, follows the recorder and ends the recording after its full length.
