@@ -39,6 +39,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -531,8 +532,23 @@ int phaseMenu() {
     return 0;
 }
 
+// The texts of the window's items that read as bare message keys (lower-case words joined by
+// hyphens): a message that found no translation.
+QStringList rawKeys(QQuickItem* item) {
+    static const QRegularExpression key(QStringLiteral("^[a-z]+(-[a-z]+)+$"));
+    QStringList found;
+    if (!item)
+        return found;
+    const QVariant text = item->property("text");
+    if (text.typeId() == QMetaType::QString && key.match(text.toString()).hasMatch())
+        found << text.toString();
+    for (QQuickItem* child : item->childItems())
+        found << rawKeys(child);
+    return found;
+}
+
 // Chooses Japanese on the Language page and quits; or, with `check`, finds the next start in
-// Japanese.
+// Japanese, then goes through the three languages with the menu open.
 int phaseLanguage(bool check) {
     ProgramRun run;
     if (!run.waitForMainView())
@@ -541,6 +557,32 @@ int phaseLanguage(bool check) {
     if (check) {
         if (!selector || selector->property("currentLanguage").toString() != QLatin1String("ja_JP"))
             return fail("the next start is in Japanese");
+        QQuickWindow* w = run.window;
+        click(w, find(w->contentItem(), QStringLiteral("menuButton")));
+        QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
+        if (!menu || !waitFor([menu] { return menu->property("state").toString() == QLatin1String("show"); }))
+            return fail("menu");
+        QQuickItem* settingsItem = find(find(w->contentItem(), QStringLiteral("mainMenuList")), QStringLiteral("settings"));
+        QObject* question = w->property("closeConfirmWindow").value<QObject*>();
+        if (!settingsItem || !question)
+            return fail("menu's settings entry and the close question");
+        const struct { const char* code; const char* settings; const char* question; } languages[] = {
+            {"ja_JP", "設定", "終了してもよろしいですか？"},
+            {"zh_CN", "设置", "确定要退出吗？"},
+            {"en_US", "Settings", "Are you sure you want to exit?"},
+        };
+        for (const auto& l : languages) {
+            selector->setProperty("currentLanguage", QLatin1String(l.code));
+            const QStringList keys = rawKeys(w->contentItem());
+            if (!keys.isEmpty())
+                return fail(qPrintable(QStringLiteral("no raw keys in %1: %2").arg(l.code, keys.join(", "))));
+            if (settingsItem->property("text").toString() != QString::fromUtf8(l.settings) ||
+                question->property("titleText").toString() != QString::fromUtf8(l.question))
+                return fail(qPrintable(QStringLiteral("menu and close question retranslated into %1").arg(l.code)));
+        }
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(1000, 400));
+        if (!waitFor([menu] { return menu->property("state").toString() == QLatin1String("hide"); }))
+            return fail("menu closed");
     } else {
         QQuickWindow* w = run.window;
         click(w, find(w->contentItem(), QStringLiteral("menuButton")));
