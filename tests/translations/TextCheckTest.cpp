@@ -155,10 +155,13 @@ TEST_F(ProgramTexts, EveryShownTextIsTranslatedOrKnowinglyAsWritten) {
                     << " of lang_" << code << ".ts";
         }
     }
-    // An entry that matches nothing hides the next text someone adds there.
+    // An entry that matches nothing hides the next text someone adds there. An entry for a
+    // document not written yet waits for it.
+    const QDir root(QStringLiteral(TK_SOURCE_DIR));
     for (const AsWritten& e : asWritten)
-        EXPECT_TRUE(e.used) << "as_written.txt:" << e.line << ": " << e.path.toStdString() << " | "
-                            << quoted(e.text) << " matches no shown text";
+        EXPECT_TRUE(e.used || !QFileInfo::exists(root.filePath(e.path)))
+            << "as_written.txt:" << e.line << ": " << e.path.toStdString() << " | " << quoted(e.text)
+            << " matches no shown text";
 }
 
 TEST_F(ProgramTexts, EveryCatalogueMessageIsMarkedSomewhere) {
