@@ -1,5 +1,6 @@
 #include "data/models/ConsoleData.h"
 #include "data/models/ConsoleFileList.h"
+#include "data/models/DataClock.h"
 #include "data/models/SceneList.h"
 
 #include "DataFiles.h"
@@ -162,17 +163,10 @@ TEST_F(SceneListTest, RefusalsChangeNothingAndEmitNothing)
 
 TEST_F(SceneListTest, ASceneWhoseUuidIsPresentIsRefused)
 {
-    // Same mixer state, title and comment in the same second give the same uuid. When the
-    // second ticks over between the two, both go and the pair is tried again.
-    int tries = 0;
-    MBDFResult r = MBDF_OK;
-    do {
-        while (!list->listOfConsoleDataRef().empty()) {
-            list->removeConsoleData(list->listOfConsoleDataRef().last()->uuid());
-        }
-        ASSERT_TRUE(save("Same"));
-        r = list->addConsoleData(kVirtual, "Same", QString());
-    } while (!failed(r) && ++tries < 10);
+    // Same mixer state, title and comment in the same second give the same uuid.
+    DataModels::FrozenClock frozen(QDateTime(QDate(2026, 5, 1), QTime(9, 30, 15)));
+    ASSERT_TRUE(save("Same"));
+    const MBDFResult r = list->addConsoleData(kVirtual, "Same", QString());
     EXPECT_EQ(r, MBDF_E_GENERAL);
     EXPECT_EQ(list->listOfConsoleDataRef().size(), 1);
 

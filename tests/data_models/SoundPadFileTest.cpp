@@ -1,3 +1,4 @@
+#include "data/models/DataClock.h"
 #include "data/models/SoundPadFileData.h"
 
 #include "DataFiles.h"
@@ -139,6 +140,8 @@ QByteArray pcmOf(const QVariant& v)
 
 TEST_F(SoundPadFileTest, MakeRecallRenameAndRemoveAFile)
 {
+    // The same settings, sounds and title in the same second give the same uuid: refused.
+    DataModels::FrozenClock frozen(QDateTime(QDate(2026, 5, 1), QTime(9, 30, 15)));
     QSignalSpy updated(list.get(), &SoundPadFileDataList::soundPadFileDataListUpdated);
     const QVariantList data = pads();
     ASSERT_TRUE(add("Jingles", data));
@@ -150,15 +153,7 @@ TEST_F(SoundPadFileTest, MakeRecallRenameAndRemoveAFile)
     EXPECT_EQ(file->fileName().size(), 36 + 8);
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(file->fileName())));
 
-    // The same settings, sounds and title in the same second give the same uuid: refused.
-    int tries = 0;
-    bool again = true;
-    while (again && tries++ < 20) {
-        again = add("Jingles", data);
-        if (again) {
-            list->removeSoundPadFileDataCallback(1).get();  // the second ticked over
-        }
-    }
+    const bool again = add("Jingles", data);
     EXPECT_FALSE(again);
     EXPECT_EQ(list->files().size(), 1);
     EXPECT_FALSE(list->addSoundPadFileDataCallback(kVirtual, "Five", data.mid(0, 5)).get());

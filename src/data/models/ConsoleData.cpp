@@ -11,6 +11,7 @@
 #include "data/MBDF.h"
 #include "data/MBDFFileInfoBlock.h"
 #include "data/UtilityFuncForMBDF_TK46.h"
+#include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
 #include "data/models/MixerLookup.h"
 #include "mixer/device/ChangeSource.h"
@@ -56,7 +57,7 @@ ConsoleData::ConsoleData(QObject* parent) : QObject(parent)
 
 MBDFResult ConsoleData::initToCurrent(const QString& deviceID, const QString& title, const QString& comment, bool)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DataModels::now();
     QString date;
     QString time;
     (void)UtilityFuncForMBDF_TK46::createMBDFFormatDateStrFromQDateTime(now, date, time);
@@ -410,7 +411,7 @@ MBDFResult ConsoleFiles::exportToFile(const QString& folder, const QString& name
 
     QString date;
     QString time;
-    (void)UtilityFuncForMBDF_TK46::createMBDFFormatDateStrFromQDateTime(QDateTime::currentDateTime(), date, time);
+    (void)UtilityFuncForMBDF_TK46::createMBDFFormatDateStrFromQDateTime(DataModels::now(), date, time);
     MBDFFileInfoBlock info;
     (void)info.initialize(date.toStdString(), time.toStdString(), toUtf8(name), isHidden, isReadOnly);
     r |= file.insertBlock(MBDF::BLOCKINDEX_TAIL, info);

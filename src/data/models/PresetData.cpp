@@ -12,6 +12,7 @@
 #include "data/MBDF.h"
 #include "data/MBDFFileInfoBlock.h"
 #include "data/UtilityFuncForMBDF_TK46.h"
+#include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
 #include "data/models/MixerLookup.h"
 #include "mixer/device/ChangeSource.h"
@@ -331,7 +332,7 @@ QString PresetDataList::fileName(const QUuid& uuid)
 
 MBDFResult PresetDataList::exportToFile(const QString& folder, const PresetData& preset, bool readOnly)
 {
-    return writePresetFile(folder, preset, readOnly, QDateTime::currentDateTime());
+    return writePresetFile(folder, preset, readOnly, DataModels::now());
 }
 
 MBDFResult PresetDataList::writePresetFile(const QString& folder, const PresetData& preset, bool readOnly,

@@ -25,6 +25,7 @@
 #include "data/MBDFPadWavBlock.h"
 #include "data/MBDFSmdChunkDataBlock.h"
 #include "data/UtilityFuncForMBDF_TK46.h"
+#include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
 #include "data/models/JSBridge.h"
 #include "data/models/MixerLookup.h"
@@ -165,7 +166,7 @@ MBDFResult SoundPadFileData::initToCurrent(const QString& dir, const QString& de
     if (mixer == nullptr) {
         return MBDF_E_GENERAL;
     }
-    const QDateTime date = wholeSeconds(QDateTime::currentDateTime());
+    const QDateTime date = wholeSeconds(DataModels::now());
     m_date = date;
     m_title = title;
     const std::vector<uint8_t> chunk = mixer->parameterDB().getChunkData(kLibraryChunk);
@@ -659,7 +660,7 @@ MBDFResult SoundPadFileDataList::_exportFile(const QString& path)
     MBDF pack;
     MBDFResult r = pack.initialize(kFileType, kProduct, 0, uuid, sizeof uuid);
     MBDFFileInfoBlock info;
-    r |= fileInfo(QDateTime::currentDateTime(), QString(), info);
+    r |= fileInfo(DataModels::now(), QString(), info);
     r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, info);
     if (failed(r)) {
         return r;
