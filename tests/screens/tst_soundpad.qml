@@ -8,8 +8,8 @@ import TKController.SoundPad
 // parameters.
 Item {
     id: top
-    width: 1280
-    height: 800
+    width: 800
+    height: 600
 
     readonly property string device: TK46ConnectionWatcher.currentDeviceID
 
@@ -34,11 +34,15 @@ Item {
 
         property var watcher: null
 
-        // The fake mixer starts Idle.
-        function init() {
+        // Each case starts from Idle.
+        function initTestCase() {
             world.reset(false)
             tryCompare(top, "device", "tk46-virtual-device", 60000)
+        }
+
+        function init() {
             watcher = createTemporaryObject(watcherComponent, top)
+            world.setIndex(top.device, RQParamID.SNDPD_STATE, 1)
             tryCompare(watcher, "deviceStatus", 1, 60000)
             watcher.changes = 0
         }
@@ -83,6 +87,107 @@ Item {
             for (var flag of ["idle", "playing", "downloading", "uploading", "recording"])
                 compare(watcher[flag], data.flags.indexOf(flag) >= 0, flag)
             compare(watcher.progress, 0)
+        }
+    }
+
+    Component {
+        id: settingsComponent
+        PadSettingsArea { width: 600; height: 580 }
+    }
+
+    // The screen follows the mixer: a pad that starts playing or is armed is selected; the
+    // playback-mode choice writes and shows its pair of parameters.
+    TestCase {
+        name: "PadSettingsArea"
+
+        property var area: null
+
+        function initTestCase() {
+            world.reset(true)
+            tryCompare(TK46ConnectionWatcher, "online", true, 60000)
+        }
+
+        function init() {
+            world.setOnline(true)
+            tryCompare(TK46ConnectionWatcher, "online", true, 60000)
+            area = createTemporaryObject(settingsComponent, top)
+            // The mixer reports its state once the screen is there.
+            world.setIndex(top.device, RQParamID.SNDPD_STATE, 1)
+            tryCompare(area.statusWatcher, "deviceStatus", 1, 60000)
+        }
+
+        function setState(status, field) {
+            world.setIndex(top.device, RQParamID.SNDPD_STATE, top.stateValue(status, field))
+            tryCompare(area.statusWatcher, "deviceStatus", status, 60000)
+            tryCompare(area.statusWatcher, "activePadIndexField", field, 60000)
+        }
+
+        // Each step: a state and field from the mixer, then the pad selected.
+        function test_selection_data() {
+            return [
+                { tag: "a newly playing pad is selected", steps: [[2, 0b000001, 0], [2, 0b000101, 2]] },
+                { tag: "a pad that stops playing changes nothing", steps: [[2, 0b000101, 0], [2, 0b000100, 0]] },
+                { tag: "the lowest of several new pads", steps: [[2, 0b110000, 4]] },
+                { tag: "the same pad pressed again after idle", steps: [[2, 0b000010, 1], [1, 0, 1], [2, 0b000010, 1]] },
+                { tag: "an armed pad", steps: [[7, 4, 4], [9, 4, 4]] },
+                { tag: "a download selects nothing", steps: [[3, 5, 0]] },
+            ]
+        }
+        function test_selection(data) {
+            area.selectArea.selectPad(0)
+            for (var i = 0; i < data.steps.length; ++i) {
+                var step = data.steps[i]
+                setState(step[0], step[1])
+                compare(area.selectedPadIndex, step[2], "step " + i)
+            }
+        }
+
+        function test_clickSelectsAndTheDetailFollows() {
+            var pad = area.selectArea.padRepeater.itemAt(3).button
+            pad.clicked()
+            compare(area.selectedPadIndex, 3)
+            compare(area.detailArea.selectedPadIndex, 3)
+            verify(pad.checked)
+        }
+
+        function test_playbackModeWritesHoldFirst_data() {
+            return [
+                { tag: "ONE SHOT", choice: 0, hold: 0, mode: 0 },
+                { tag: "HOLD", choice: 1, hold: 1, mode: 1 },
+                { tag: "LOOP", choice: 2, hold: 0, mode: 1 },
+            ]
+        }
+        function test_playbackModeWritesHoldFirst(data) {
+            area.selectArea.selectPad(2)
+            var control = area.detailArea.playbackMode
+            // From a pair no choice shows.
+            world.setIndex(top.device, RQParamID.SNDPD3_HOLD, 1)
+            world.setIndex(top.device, RQParamID.SNDPD3_PLAY_MODE, 0)
+            tryCompare(control, "currentIndex", -1, 60000)
+            world.clearWrites()
+            control.choose(data.choice)
+            compare(world.writes(), [RQParamID.SNDPD3_HOLD, RQParamID.SNDPD3_PLAY_MODE])
+            compare(world.index(top.device, RQParamID.SNDPD3_HOLD), data.hold)
+            compare(world.index(top.device, RQParamID.SNDPD3_PLAY_MODE), data.mode)
+            compare(control.currentIndex, data.choice)
+            // The mixer's own change still shows afterwards.
+            world.setIndex(top.device, RQParamID.SNDPD3_HOLD, data.hold === 1 ? 0 : 1)
+            tryCompare(control, "currentIndex", data.hold === 1 ? 2 : (data.mode === 1 ? 1 : -1), 60000)
+        }
+
+        // Editing waits for the mixer: covered while it is busy, open when idle; offline always.
+        function test_editingOnlyWhileIdle() {
+            var detail = area.detailArea
+            tryCompare(detail, "soundEditEnabled", true, 60000)
+            setState(4, 1)
+            tryCompare(detail, "soundEditEnabled", false, 60000)
+            setState(1, 0)
+            tryCompare(detail, "soundEditEnabled", true, 60000)
+            setState(2, 1)
+            tryCompare(detail, "soundEditEnabled", false, 60000)
+            world.setOnline(false)
+            tryCompare(TK46ConnectionWatcher, "online", false, 60000)
+            tryCompare(detail, "soundEditEnabled", true, 60000)
         }
     }
 

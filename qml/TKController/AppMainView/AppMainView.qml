@@ -10,6 +10,7 @@ import TKController.Icon
 import TKController.Menu
 import TKController.FirmwareUpdate
 import TKController.SoundCheck
+import TKController.SoundPad
 
 // The screen the user works in: the bar on top, simple or detail mode below it, the
 // sound-pad screen sliding over both from the bottom-right corner.
@@ -175,8 +176,8 @@ Item {
         }
     }
 
-    // The sound-pad screen slides in over both modes; its content comes with the sound pads.
-    Rectangle {
+    // The sound-pad screen slides in over both modes.
+    SoundPadMainView {
         id: soundPadView
         objectName: "soundPadView"
         property bool opened: false
@@ -186,7 +187,6 @@ Item {
         y: navigationBar.height + offsetY
         width: viewArea.width
         height: viewArea.height
-        color: "#1c1e20"
         visible: false
         Behavior on offsetX { NumberAnimation { duration: 500; easing.type: Easing.OutQuint } }
         Behavior on offsetY { NumberAnimation { duration: 500; easing.type: Easing.OutQuint } }

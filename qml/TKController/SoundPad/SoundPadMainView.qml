@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import ruvaka.rqframework
+import TKController.Shell
+
+// The sound-pad screen: the pads and the selected pad's settings at the left, the pads' reverb
+// at the right.
+Frame {
+    id: root
+
+    readonly property alias padSettingsArea: padSettingsArea
+    readonly property alias fxSettingArea: fxSettingArea
+
+    leftPadding: 120
+    rightPadding: 120
+    topPadding: 11
+    bottomPadding: 11 + RQScreen.safeAreaBottomMargin
+    background: Rectangle { color: "#292d30" }
+
+    function sendScreenView() {
+        AppServices.call("FirebaseAnalytics", "sendScreenViewEvent",
+                         [AppServices.enumValue("FirebaseAnalytics", "SoundPad"), false])
+    }
+    onVisibleChanged: {
+        if (visible)
+            sendScreenView()
+    }
+
+    contentItem: Row {
+        spacing: 20
+        PadSettingsArea {
+            id: padSettingsArea
+            objectName: "padSettingsArea"
+            width: (parent.width - parent.spacing) * 0.55
+            height: parent.height
+        }
+        FXSettingArea {
+            id: fxSettingArea
+            objectName: "fxSettingArea"
+            width: parent.width - parent.spacing - padSettingsArea.width
+            height: parent.height
+        }
+    }
+}
