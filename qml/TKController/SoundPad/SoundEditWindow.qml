@@ -331,7 +331,7 @@ Popup {
             anchors.top: parent.top
             width: 240
             height: 32
-            model: [qsTr("Listen"), qsTr("Trim")]
+            model: ["Listen", "Trim"]
             currentIndex: editor.listenMode ? 0 : 1
             onActivated: (index) => {
                 editor.mode = index === 0 ? AudioTrimEditor.Listen : AudioTrimEditor.Trim
@@ -389,7 +389,7 @@ Popup {
                 anchors.leftMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 width: 150
-                text: qsTr("Import File")
+                text: "Import File"
                 icon.source: TKIcon.tinted("qrc:/TKController/SoundPad/icon_file_import.svg", "white")
                 icon.width: 20
                 icon.height: 20
@@ -404,7 +404,7 @@ Popup {
                 width: 150
                 primary: true
                 backgroundColor: "#932723"
-                text: qsTr("Send to TK")
+                text: "Send to TK"
                 enabled: editor.available && editor.trimMode && d.edited && !d.sending
                 onClicked: root.sendToTK()
             }
