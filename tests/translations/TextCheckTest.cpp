@@ -19,7 +19,7 @@ const QSet<QString> kCatalogueOnlyContexts = {"DriverSettingsMacOS", "DriverSett
 
 // Screens still being written: their messages are in the catalogues ahead of their documents.
 // A context is excused only while no document of its name exists.
-const QSet<QString> kScreensNotYetWritten = {"ConsoleFiles", "SoundPadFiles", "SoundEditWindow", "ProgressWindow"};
+const QSet<QString> kScreensNotYetWritten = {"ConsoleFiles", "SoundPadFiles"};
 
 struct AsWritten {
     QString path;  // a file, or a folder ending in '/', relative to the source tree
