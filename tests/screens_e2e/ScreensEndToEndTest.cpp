@@ -108,9 +108,10 @@ public:
             QObject* loader = qvariant_cast<QObject*>(window->property("launchScreenLoader"));
             return loader && loader->property("item").value<QObject*>() == nullptr;
         };
-        return window && waitUntil([this] { return window->property("mainViewReady").toBool(); }) &&
-               waitUntil([this] { return find(window->contentItem(), "ch1Tile") != nullptr; }) &&
-               waitUntil(launchScreenGone);
+        // A loaded machine or a sanitizer build takes far longer than the usual second or two.
+        return window && waitUntil([this] { return window->property("mainViewReady").toBool(); }, 90000) &&
+               waitUntil([this] { return find(window->contentItem(), "ch1Tile") != nullptr; }, 90000) &&
+               waitUntil(launchScreenGone, 90000);
     }
     // Answers the question a newly plugged mixer brings: only once it is open, and returns only
     // once it is gone, since a closing modal still takes clicks until its exit transition ends.
@@ -191,7 +192,7 @@ struct Outcome {
     QString out;
 };
 
-Outcome runPhase(const QString& home, const QStringList& args, int timeoutMs = 60000) {
+Outcome runPhase(const QString& home, const QStringList& args, int timeoutMs = 240000) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
