@@ -1,4 +1,5 @@
 #include "ScreensTestWorld.h"
+#include "ScreensStoredModels.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -344,6 +345,7 @@ void ScreensTestWorld::prepareApplication() {
     AudioKit::registerTypesInQml();
     SoundPadIO::registerTypesInQml();
     qmlRegisterType<PermissionUtility::PermissionAccessor>("PermissionUtility", 1, 0, "PermissionAccessor");
+    ScreensStoredModels::registerTypes();
     // The application's own catalogues, so that screens show sentences rather than keys.
     RQFramework::installLanguages(QStringLiteral("en_US"), QStringLiteral(":/Language"),
                                   {{QStringLiteral("en_US"), QStringLiteral("English")},
@@ -423,6 +425,7 @@ void ScreensTestWorld::installInto(QQmlEngine* engine) {
     world->m_handlesUrls = true;
     world->reset(false);
     engine->rootContext()->setContextProperty(QStringLiteral("world"), world);
+    engine->rootContext()->setContextProperty(QStringLiteral("stored"), new ScreensStoredModels(engine));
 }
 
 void ScreensQuickTestSetup::applicationAvailable() {

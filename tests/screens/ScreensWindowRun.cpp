@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,7 +18,9 @@
 #include <functional>
 #include <memory>
 
+#include "ScreensStoredModels.h"
 #include "ScreensTestWorld.h"
+#include "data/models/SoundPadFileData.h"
 #include "framework/RQParameterAccessor.h"
 #include "framework/interfaces/RQFirmwareUpdaterEnums.h"
 #include "framework/interfaces/RQMeterID.h"
@@ -210,6 +213,72 @@ int edgeY(const QImage& img, int x, int from, QRgb colour) {
     return y;
 }
 
+// The console-files and sound-pad files pages over real lists on temporary folders: the
+// table with a few entries, one selected, and the questions the buttons bring.
+void fileTour(QQmlEngine& engine, QQuickWindow* window, QQuickItem* mainList, const QString& outDir, bool check) {
+    auto* stored = qobject_cast<ScreensStoredModels*>(engine.rootContext()->contextProperty(QStringLiteral("stored")).value<QObject*>());
+    QObject* detail = window->findChild<QObject*>(QStringLiteral("menuDetail"));
+    auto currentPage = [detail] { return detail ? detail->property("currentPage").value<QQuickItem*>() : nullptr; };
+    const struct {
+        const char* item;
+        const char* png;
+        const char* rowPrefix;
+    } pages[] = {{"console-files", "console_files", "sceneRow"}, {"sound-pad-files", "sound_pad_files", "fileRow"}};
+    for (const auto& p : pages) {
+        QQuickItem* entry = find(mainList, p.item);
+        expect(entry && entry->isEnabled(), QStringLiteral("menu entry %1 enabled").arg(QLatin1String(p.item)));
+        click(window, entry);
+        expect(waitFor([&] { return currentPage() != nullptr; }, 30000), QStringLiteral("page %1 shown").arg(QLatin1String(p.item)));
+        QQuickItem* page = currentPage();
+        if (!page || !stored)
+            continue;
+        settle(500);
+        grab(window).save(outDir + QStringLiteral("/%1_empty.png").arg(QLatin1String(p.png)));
+        if (QLatin1String(p.item) == QLatin1String("console-files")) {
+            page->setProperty("sceneList", QVariant::fromValue(stored->makeSceneList(4)));
+        } else {
+            auto* list = new SoundPadFileDataList(page);
+            list->setSoundPadFileDir(stored->makeSoundPadFolder(3));
+            page->setProperty("fileList", QVariant::fromValue<QObject*>(list));
+        }
+        settle(300);
+        click(window, find(page, qPrintable(QStringLiteral("%1%2").arg(QLatin1String(p.rowPrefix)).arg(1))));
+        settle(400);
+        const QImage shot = grab(window);
+        shot.save(outDir + QStringLiteral("/%1.png").arg(QLatin1String(p.png)));
+        if (check) {
+            QQuickItem* load = find(page, "loadButton");
+            expect(load && load->isEnabled(), QStringLiteral("%1: Load enabled with a row selected").arg(QLatin1String(p.item)));
+            QQuickItem* table = find(page, QLatin1String(p.rowPrefix) == QLatin1String("sceneRow") ? "sceneTable" : "fileTable");
+            const QRectF r = table ? sceneRect(table) : QRectF();
+            expect(qAbs(r.height() - 450) < 0.5, QStringLiteral("%1: table 450 high (%2)").arg(QLatin1String(p.item)).arg(r.height()));
+            // The selected row is white, the one above it the row colour.
+            QQuickItem* selected = find(page, qPrintable(QStringLiteral("%1%2").arg(QLatin1String(p.rowPrefix)).arg(1)));
+            if (selected) {
+                const QPointF c = selected->mapToScene(QPointF(selected->width() - 10, selected->height() / 2));
+                expectPixel(shot, int(c.x()), int(c.y()), qRgb(255, 255, 255), "selected row white");
+                expectPixel(shot, int(c.x()), int(c.y() - selected->height() - 2), qRgb(0x10, 0x12, 0x16), "row above on #101216");
+            }
+        }
+        QObject* confirm = page->property("loadConfirmWindow").value<QObject*>();
+        click(window, find(page, "loadButton"));
+        if (waitFor([confirm] { return confirm && confirm->property("opened").toBool(); })) {
+            settle(400);
+            grab(window).save(outDir + QStringLiteral("/%1_load_question.png").arg(QLatin1String(p.png)));
+            QTest::keyClick(window, Qt::Key_Escape);
+            waitFor([confirm] { return !confirm->property("visible").toBool(); });
+        }
+        QObject* newFile = page->property("newFileWindow").value<QObject*>();
+        QMetaObject::invokeMethod(page, "processNew");
+        if (waitFor([newFile] { return newFile && newFile->property("opened").toBool(); })) {
+            settle(400);
+            grab(window).save(outDir + QStringLiteral("/%1_new_file.png").arg(QLatin1String(p.png)));
+            QTest::keyClick(window, Qt::Key_Escape);
+            waitFor([newFile] { return !newFile->property("visible").toBool(); });
+        }
+    }
+}
+
 // Opens the menu, goes through its lists and every page, and grabs each; with `check` also
 // tests the layout's numbers. Leaves the menu closed and the developer mode off.
 void menuTour(QQmlEngine& engine, QQuickWindow* window, const QString& outDir, bool check) {
@@ -275,6 +344,7 @@ void menuTour(QQmlEngine& engine, QQuickWindow* window, const QString& outDir, b
 
     click(window, find(settingsList, "settingsBackButton"));
     settle(400);
+    fileTour(engine, window, mainList, outDir, check);
     click(window, find(mainList, "license"));
     expect(waitFor(pageShown, 30000), QStringLiteral("licence page shown"));
     settle(500);

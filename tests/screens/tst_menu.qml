@@ -186,7 +186,8 @@ TestCase {
         // Pages and services that are not part of the program yet cannot be chosen.
         compare(main.item("console-files").enabled, menu.detail.hasPage("console-files"))
         compare(main.item("sound-pad-files").enabled, menu.detail.hasPage("sound-pad-files"))
-        verify(!menu.detail.hasPage("console-files"))
+        verify(menu.detail.hasPage("console-files"))
+        verify(menu.detail.hasPage("sound-pad-files"))
         verify(!main.item("firmware-update").enabled, "no main view, so no firmware window to open")
         verify(!main.soundCheckButton.enabled)
         verify(main.item("settings").enabled)

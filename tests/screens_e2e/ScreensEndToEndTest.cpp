@@ -8,6 +8,7 @@
 
 #include "app/TK46ControllerApplication.h"
 #include "audio/SoundData.h"
+#include "audio/SoundDataList.h"
 #include "data/models/ConsoleData.h"
 #include "data/models/PresetData.h"
 #include "data/models/SoundPadFileData.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -1476,6 +1478,318 @@ int phaseSoundCheck() {
     if (run.closeWithConfirmation(&asked) != 0 || !asked)
         return fail("quit through the question");
     transport_test::sim().detach(handle);
+// Opens the menu and its main list's page `item`; the page once it is shown, or nullptr.
+QQuickItem* openMenuPage(ProgramRun& run, const char* item) {
+    QQuickWindow* w = run.window;
+    click(w, find(w->contentItem(), QStringLiteral("menuButton")));
+    QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
+    if (!menu || !waitFor([menu] { return menu->property("state").toString() == QLatin1String("show"); }))
+        return nullptr;
+    QTest::qWait(300);
+    QQuickItem* entry = find(find(w->contentItem(), QStringLiteral("mainMenuList")), QLatin1String(item));
+    if (!entry || !entry->isEnabled())
+        return nullptr;
+    click(w, entry);
+    QObject* detail = w->findChild<QObject*>(QStringLiteral("menuDetail"));
+    QQuickItem* page = nullptr;
+    if (!detail || !waitFor([detail, &page] {
+            page = detail->property("currentPage").value<QQuickItem*>();
+            return page != nullptr;
+        }))
+        return nullptr;
+    // Past the page's fade-in, so that clicks reach it.
+    QTest::qWait(400);
+    return page;
+}
+
+// A file dialog that answers at once with `file`, as a user choosing it would.
+std::unique_ptr<QQmlComponent> chosenFileDialog(ProgramRun& run, const QString& file) {
+    auto component = std::make_unique<QQmlComponent>(run.app->engine());
+    component->setData(QStringLiteral("import QtQuick\n"
+                                      "QtObject {\n"
+                                      "    property url selectedFile: \"%1\"\n"
+                                      "    signal accepted()\n"
+                                      "    signal rejected()\n"
+                                      "    function open() { Qt.callLater(accepted) }\n"
+                                      "    function close() {}\n"
+                                      "}\n")
+                           .arg(QUrl::fromLocalFile(file).toString())
+                           .toUtf8(),
+                       QUrl(QStringLiteral("qrc:/e2e/ChosenFileDialog.qml")));
+    return component;
+}
+
+void chooseWith(QQuickItem* page, const char* dialogProperty, QQmlComponent* dialog) {
+    page->setProperty(dialogProperty, QVariant::fromValue(dialog));
+}
+
+// Clicks a row of the page's table (Loader "<prefix><row>"), selecting or opening it.
+bool clickRow(QQuickWindow* w, QQuickItem* page, const QString& name) {
+    QQuickItem* row = find(page, name);
+    if (!row || row->height() <= 0)
+        return false;
+    click(w, row);
+    return true;
+}
+
+QString rowText(QQuickItem* page, const QString& name) {
+    QQuickItem* row = find(page, name);
+    QQuickItem* button = row ? row->property("item").value<QQuickItem*>() : nullptr;
+    return button ? button->property("text").toString() : QString();
+}
+
+bool windowOpen(QQuickItem* page, const char* alias) {
+    QObject* window = page->property(alias).value<QObject*>();
+    return window && window->property("opened").toBool();
+}
+
+// Gone, exit transition included: until then a closing window still takes the clicks.
+bool windowGone(QQuickItem* page, const char* alias) {
+    QObject* window = page->property(alias).value<QObject*>();
+    return window && !window->property("visible").toBool();
+}
+
+// Waits for one busy spell of the page's overlay to begin and end.
+bool overlayRunsAndCloses(QQuickItem* page) {
+    QObject* overlay = page->property("overlay").value<QObject*>();
+    return overlay && waitUntil([overlay] { return overlay->property("opened").toBool(); }, 60000) &&
+           waitUntil([overlay] { return !overlay->property("visible").toBool(); }, 60000);
+}
+
+// Enters `text` into the page's open text window and accepts it.
+bool enterText(QQuickWindow* w, QQuickItem* page, const char* alias, const QString& text) {
+    if (!waitFor([page, alias] { return windowOpen(page, alias); }))
+        return false;
+    QTest::qWait(300);
+    for (const QChar c : text)
+        QTest::keyClick(w, c.toLatin1());
+    QTest::keyClick(w, Qt::Key_Return);
+    return waitFor([page, alias] { return windowGone(page, alias); });
+}
+
+// Answers the page's alert with OK when it is open with `title`.
+bool alertSays(QQuickWindow* w, QQuickItem* page, const QString& title) {
+    QObject* alert = page->property("alertWindow").value<QObject*>();
+    if (!alert || !waitFor([alert] { return alert->property("opened").toBool(); }))
+        return false;
+    const bool same = alert->property("titleText").toString() == title;
+    QTest::qWait(200);
+    QTest::keyClick(w, Qt::Key_Return);
+    return same && waitFor([alert] { return !alert->property("visible").toBool(); });
+}
+
+void grabPage(ProgramRun& run, const char* name) {
+    const QByteArray pngDir = qgetenv("TK_SCREENS_PNG_DIR");
+    if (!pngDir.isEmpty())
+        run.window->grabWindow().save(QString::fromLocal8Bit(pngDir) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// Offline, on the console-files page: a scene saved and renamed, the list exported, the scene
+// deleted and the list imported back; a file that is no console file is refused with an alert
+// and the scenes stay.
+int phaseConsoleFilesPage(const QString& folder) {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    QQuickWindow* w = run.window;
+    std::unique_ptr<QObject> work = storedWork(run);
+    QQuickItem* page = openMenuPage(run, "console-files");
+    if (!page || !work)
+        return fail("console-files page");
+    auto scenes = [&work] { return scriptCall(work.get(), "sceneNames").section(QLatin1Char('@'), 0, 0); };
+    auto sceneCount = [&work] {
+        const QString all = scriptCall(work.get(), "sceneNames");
+        return all.isEmpty() ? 0 : int(all.count(QLatin1Char('|')) + 1);
+    };
+
+    if (rowText(page, QStringLiteral("sceneRow0")) != QLatin1String("+ New Console File"))
+        return fail("an empty list offers a new console file in the first row");
+    if (!clickRow(w, page, QStringLiteral("sceneRow0")) ||
+        !enterText(w, page, "newFileWindow", QStringLiteral("Stage A")))
+        return fail("new console file named");
+    if (!waitFor([&] { return scenes() == QLatin1String("Stage A") && rowText(page, QStringLiteral("sceneRow0")) == QLatin1String("Stage A"); }))
+        return fail("the scene is saved and listed");
+
+    if (!clickRow(w, page, QStringLiteral("sceneRow0")) ||
+        !waitFor([page] { return page->property("selectedSceneIndex").toInt() == 0; }))
+        return fail("scene selected");
+    click(w, find(page, QStringLiteral("renameButton")));
+    if (!enterText(w, page, "renameWindow", QStringLiteral("Stage B")))
+        return fail("rename window");
+    if (!waitFor([&] { return scenes() == QLatin1String("Stage B") && rowText(page, QStringLiteral("sceneRow0")) == QLatin1String("Stage B"); }))
+        return fail("the scene is renamed");
+
+    const QString exported = folder + QStringLiteral("/scenes.tk46");
+    std::unique_ptr<QQmlComponent> exportDialog = chosenFileDialog(run, exported);
+    chooseWith(page, "exportDialog", exportDialog.get());
+    click(w, find(page, QStringLiteral("exportButton")));
+    if (!overlayRunsAndCloses(page) || !QFileInfo(exported).size())
+        return fail("the list is exported");
+    if (page->property("dialogFolderPath").toUrl() != QUrl::fromLocalFile(folder))
+        return fail("the dialog folder is remembered");
+
+    // Deleted, then brought back by the import.
+    if (!clickRow(w, page, QStringLiteral("sceneRow0")) ||
+        !waitFor([page] { return page->property("selectedSceneIndex").toInt() == 0; }))
+        return fail("scene selected again");
+    click(w, find(page, QStringLiteral("deleteButton")));
+    if (!waitFor([&] { return sceneCount() == 0 && rowText(page, QStringLiteral("sceneRow0")) == QLatin1String("+ New Console File"); }))
+        return fail("the scene is deleted");
+    std::unique_ptr<QQmlComponent> importDialog = chosenFileDialog(run, exported);
+    chooseWith(page, "importDialog", importDialog.get());
+    click(w, find(page, QStringLiteral("importButton")));
+    if (!overlayRunsAndCloses(page))
+        return fail("import ran");
+    if (!waitFor([&] { return scenes() == QLatin1String("Stage B") && rowText(page, QStringLiteral("sceneRow0")) == QLatin1String("Stage B"); }))
+        return fail("the imported scene is listed");
+
+    const QString foreign = folder + QStringLiteral("/notes.tk46");
+    QFile notes(foreign);
+    if (!notes.open(QIODevice::WriteOnly) || notes.write("These are my notes, not a console file.\n") <= 0)
+        return fail("foreign file written");
+    notes.close();
+    std::unique_ptr<QQmlComponent> foreignDialog = chosenFileDialog(run, foreign);
+    chooseWith(page, "importDialog", foreignDialog.get());
+    click(w, find(page, QStringLiteral("importButton")));
+    if (!alertSays(w, page, QStringLiteral("Failed to import the ConsoleFiles")))
+        return fail("a foreign file is refused with an alert");
+    if (scenes() != QLatin1String("Stage B") || rowText(page, QStringLiteral("sceneRow0")) != QLatin1String("Stage B"))
+        return fail("the scenes stay");
+    grabPage(run, "program_console_files.png");
+
+    work.reset();
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+SoundPadIO::SoundData* padSound(int pad, char fill) {
+    auto* sound = new SoundPadIO::SoundData;
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    sound->setFormat(format);
+    sound->pcm()->setData(QByteArray(960 + pad * 32, char(fill + pad)));
+    return sound;
+}
+
+// Puts sound `fill` + i on every pad i of the store; false when a pad is not written.
+bool fillPads(SoundPadIO::SoundDataList& store, char fill) {
+    for (int pad = 0; pad < 6; ++pad) {
+        std::unique_ptr<SoundPadIO::SoundData> sound(padSound(pad, fill));
+        if (!store.apply(pad, sound.get()))
+            return false;
+    }
+    return true;
+}
+
+bool padsHold(const SoundPadIO::SoundDataList& store, char fill) {
+    for (int pad = 0; pad < 6; ++pad) {
+        std::unique_ptr<SoundPadIO::SoundData> want(padSound(pad, fill));
+        SoundPadIO::SoundData got;
+        if (!store.load(pad, got) || got.pcm()->data() != want->pcm()->data())
+            return false;
+    }
+    return true;
+}
+
+// The sound-pad file list of the page, as "title@date" per file.
+QString listedPadFiles(QQuickItem* page) {
+    QObject* list = page->property("fileList").value<QObject*>();
+    if (!list)
+        return QStringLiteral("(no list)");
+    QStringList out;
+    for (const QVariant& file : list->property("soundPadFileDataList").toList()) {
+        const QVariantMap map = file.toMap();
+        out << map.value(QStringLiteral("name")).toString() + QLatin1Char('@') + map.value(QStringLiteral("date")).toString();
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+// Offline, on the sound-pad files page: the current set-up saved as a file, the set exported
+// as a pack and imported again with the same titles and dates, the file loaded with each sound
+// on its own pad; a damaged pack is refused with an alert and the files stay.
+int phaseSoundPadFilesPage(const QString& folder) {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    QQuickWindow* w = run.window;
+    SoundPadIO::SoundDataList store(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                    QStringLiteral("/soundpad"));
+    if (!fillPads(store, 'a'))
+        return fail("pads filled");
+    QQuickItem* page = openMenuPage(run, "sound-pad-files");
+    if (!page)
+        return fail("sound-pad files page");
+    if (rowText(page, QStringLiteral("fileRow0")) != QLatin1String("+ New Sound Pad File"))
+        return fail("an empty folder offers a new sound-pad file in the first row");
+
+    if (!clickRow(w, page, QStringLiteral("fileRow0")) ||
+        !enterText(w, page, "newFileWindow", QStringLiteral("Show pads")))
+        return fail("new sound-pad file named");
+    if (!waitFor([&] { return rowText(page, QStringLiteral("fileRow0")) == QLatin1String("Show pads"); }) ||
+        !waitFor([page] { return !page->property("overlay").value<QObject*>()->property("opened").toBool(); }))
+        return fail("the set-up is saved and listed");
+    const QString listed = listedPadFiles(page);
+    if (!listed.startsWith(QLatin1String("Show pads@")) || listed.contains(QLatin1Char('|')))
+        return fail(qPrintable(QStringLiteral("one file listed: ") + listed));
+
+    const QString pack = folder + QStringLiteral("/pads.tk46pad");
+    std::unique_ptr<QQmlComponent> exportDialog = chosenFileDialog(run, pack);
+    chooseWith(page, "exportDialog", exportDialog.get());
+    click(w, find(page, QStringLiteral("exportButton")));
+    if (!overlayRunsAndCloses(page) || QFileInfo(pack).size() <= 0)
+        return fail("the pack is exported");
+
+    std::unique_ptr<QQmlComponent> importDialog = chosenFileDialog(run, pack);
+    chooseWith(page, "importDialog", importDialog.get());
+    click(w, find(page, QStringLiteral("importButton")));
+    if (!overlayRunsAndCloses(page))
+        return fail("import ran");
+    if (listedPadFiles(page) != listed || rowText(page, QStringLiteral("fileRow0")) != QLatin1String("Show pads"))
+        return fail(qPrintable(QStringLiteral("the same titles and dates after the import: ") + listedPadFiles(page)));
+
+    // Other sounds on the pads, then the file loaded: each pad has its own sound back.
+    if (!fillPads(store, 'n') || padsHold(store, 'a'))
+        return fail("pads changed");
+    if (!clickRow(w, page, QStringLiteral("fileRow0")) ||
+        !waitFor([page] { return page->property("selectedSceneIndex").toInt() == 0; }))
+        return fail("file selected");
+    click(w, find(page, QStringLiteral("loadButton")));
+    if (!waitFor([page] { return windowOpen(page, "loadConfirmWindow"); }))
+        return fail("load question");
+    QTest::qWait(200);
+    QTest::keyClick(w, Qt::Key_Return);
+    if (!waitFor([page] { return windowGone(page, "loadConfirmWindow"); }) || !waitFor([&] { return padsHold(store, 'a'); }))
+        return fail("each sound is back on its own pad");
+
+    // A pack cut short is refused before anything is deleted.
+    QFile whole(pack);
+    if (!whole.open(QIODevice::ReadOnly))
+        return fail("pack read");
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString damaged = folder + QStringLiteral("/damaged.tk46pad");
+    QFile cut(damaged);
+    if (!cut.open(QIODevice::WriteOnly) || cut.write(bytes.left(bytes.size() / 2)) <= 0)
+        return fail("damaged pack written");
+    cut.close();
+    std::unique_ptr<QQmlComponent> damagedDialog = chosenFileDialog(run, damaged);
+    chooseWith(page, "importDialog", damagedDialog.get());
+    click(w, find(page, QStringLiteral("importButton")));
+    if (!alertSays(w, page, QStringLiteral("Failed to import the Sound Pad Files")))
+        return fail("a damaged pack is refused with an alert");
+    if (listedPadFiles(page) != listed || rowText(page, QStringLiteral("fileRow0")) != QLatin1String("Show pads") ||
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/SoundPadFile"))
+                .entryList({QStringLiteral("*.tk46pad")}, QDir::Files).size() != 1)
+        return fail("the files stay");
+    grabPage(run, "program_sound_pad_files.png");
+
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
     return 0;
 }
 
@@ -1583,6 +1897,18 @@ TEST_F(ScreensEndToEnd, SwitchingToSimpleModeOnTheMixerAsksFirst) {
 TEST_F(ScreensEndToEnd, SoundCheckRecordsAndPlaysBack) {
     ASSERT_TRUE(home.isValid());
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundCheck")}, 280000).code, 0);
+// The console-files page through the window: save, rename, export, import; a foreign file is
+// refused.
+TEST_F(ScreensEndToEnd, ConsoleFilesPageKeepsAndExchangesScenes) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("consoleFiles"), home.path()}, 240000).code, 0);
+}
+
+// The sound-pad files page through the window: save, export, import, load; a damaged pack is
+// refused.
+TEST_F(ScreensEndToEnd, SoundPadFilesPageKeepsAndExchangesPadSetUps) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundPadFiles"), home.path()}, 240000).code, 0);
 }
 
 int main(int argc, char** argv) {
@@ -1619,6 +1945,10 @@ int main(int argc, char** argv) {
             return phaseFirmwareNoDevice();
         if (phase == "soundCheck")
             return phaseSoundCheck();
+        if (phase == "consoleFiles" && argc >= 4)
+            return phaseConsoleFilesPage(QString::fromLocal8Bit(argv[3]));
+        if (phase == "soundPadFiles" && argc >= 4)
+            return phaseSoundPadFilesPage(QString::fromLocal8Bit(argv[3]));
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);
