@@ -1710,7 +1710,8 @@ QString listedPadFiles(QQuickItem* page) {
 
 // Offline, on the sound-pad files page: the current set-up saved as a file, the set exported
 // as a pack and imported again with the same titles and dates, the file loaded with each sound
-// on its own pad; a damaged pack is refused with an alert and the files stay.
+// on its own pad; a pad that cannot be written stops the load with an alert and keeps its sound;
+// a damaged pack is refused with an alert and the files stay.
 int phaseSoundPadFilesPage(const QString& folder) {
     ProgramRun run;
     if (!run.waitForMainView())
@@ -1764,6 +1765,28 @@ int phaseSoundPadFilesPage(const QString& folder) {
     QTest::keyClick(w, Qt::Key_Return);
     if (!waitFor([page] { return windowGone(page, "loadConfirmWindow"); }) || !waitFor([&] { return padsHold(store, 'a'); }))
         return fail("each sound is back on its own pad");
+
+    // A pad whose sound cannot be written: the load stops with an alert and that pad keeps its
+    // sound. Its lock path taken by a folder makes the write fail even for root.
+    if (!fillPads(store, 'n'))
+        return fail("pads changed again");
+    const QString lockPath = store.filePath(3) + QStringLiteral(".lock");
+    if (!QDir().mkpath(lockPath))
+        return fail("lock path taken");
+    click(w, find(page, QStringLiteral("loadButton")));
+    if (!waitFor([page] { return windowOpen(page, "loadConfirmWindow"); }))
+        return fail("load question again");
+    QTest::qWait(200);
+    QTest::keyClick(w, Qt::Key_Return);
+    if (!alertSays(w, page, QStringLiteral("Error: failed to write.")))
+        return fail("a failed pad write is reported");
+    QDir(lockPath).removeRecursively();
+    {
+        std::unique_ptr<SoundPadIO::SoundData> kept(padSound(3, 'n'));
+        SoundPadIO::SoundData pad3;
+        if (!store.load(3, pad3) || pad3.pcm()->data() != kept->pcm()->data())
+            return fail("the pad that could not be written keeps its sound");
+    }
 
     // A pack cut short is refused before anything is deleted.
     QFile whole(pack);
