@@ -15,7 +15,8 @@
 #include "mixer/impl/ImplRegistry.h"
 
 namespace {
-const QString kMixer = QStringLiteral("screens-stored-mixer");
+// The fake world's virtual mixer has this id too, so that pages addressing it reach this one.
+const QString kMixer = QStringLiteral("tk46-virtual-device");
 }
 
 struct ScreensStoredModels::SceneSet {
@@ -82,7 +83,11 @@ QUrl ScreensStoredModels::temporaryFile(const QString& name) {
 
 QString ScreensStoredModels::makeSoundPadFolder(int count) {
     auto folder = std::make_unique<QTemporaryDir>();
-    const QVariantList pads = padSounds();
+    // Owned here: these never reach a script that would collect them.
+    QObject owner;
+    QVariantList pads = padSounds();
+    for (const QVariant& pad : pads)
+        pad.value<QObject*>()->setParent(&owner);
     for (int i = 1; i <= count; ++i) {
         SoundPadFileData file;
         if (FILECACHE::failed(file.initToCurrent(folder->path(), kMixer, QStringLiteral("Pads %1").arg(i), pads)))

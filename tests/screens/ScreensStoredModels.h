@@ -22,7 +22,8 @@ class DeviceRegistry;
 
 // The application's real scene and sound-pad file models on temporary folders, for the
 // screens' tests ("stored" in QML). Scenes and sound-pad files are captured from a virtual
-// mixer of their own, "screens-stored-mixer", which only these models see.
+// mixer of their own, which only these models see; it has the id of the fake world's virtual
+// mixer, so that the pages, which address that one, reach it.
 class ScreensStoredModels : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString deviceID READ deviceID CONSTANT)

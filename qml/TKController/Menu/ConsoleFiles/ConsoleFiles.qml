@@ -22,9 +22,10 @@ Item {
     id: root
     objectName: "consoleFilesPage"
 
-    // The scene list and the console-file list: the application's, unless given.
-    property QtObject sceneList: AppServices.service("SceneList")
-    property QtObject consoleFileList: AppServices.service("ConsoleFileList")
+    // The scene list and the console-file list: the application's, looked up on completion
+    // unless given (the lookup itself is not something to bind to).
+    property QtObject sceneList: null
+    property QtObject consoleFileList: null
     // The file dialogs, created afresh for every use. Tests give stand-ins that answer with a
     // chosen file rather than a native dialog.
     property Component importDialog: importDialogComponent
@@ -174,6 +175,10 @@ Item {
     }
 
     Component.onCompleted: {
+        if (!sceneList)
+            sceneList = AppServices.service("SceneList")
+        if (!consoleFileList)
+            consoleFileList = AppServices.service("ConsoleFileList")
         var temp = NewPath.fromUrl(d.exportTempPath)
         if (temp !== null)
             temp.mkdir()
@@ -197,6 +202,7 @@ Item {
                 objectName: "importButton"
                 Layout.preferredWidth: 150
                 text: qsTr("Import")
+                enabled: root.consoleFileList !== null
                 onClicked: root.processImport()
             }
             BasicOutlineButton {
@@ -204,6 +210,7 @@ Item {
                 objectName: "exportButton"
                 Layout.preferredWidth: 150
                 text: qsTr("Export")
+                enabled: root.consoleFileList !== null
                 onClicked: root.processExport()
             }
         }
@@ -250,6 +257,7 @@ Item {
                         TableRowButton {
                             objectName: "newSceneButton"
                             text: qsTr("+ New Console File")
+                            enabled: root.sceneList !== null
                             onClicked: root.processNew()
                         }
                     }

@@ -23,9 +23,10 @@ Item {
     id: root
     objectName: "soundPadFilesPage"
 
-    // The pad-sound store and the sample synchroniser: the application's, unless given.
-    property QtObject padSounds: AppServices.service("PadSoundDataList")
-    property QtObject synchronizer: AppServices.service("AudioSampleSynchronizerAPI")
+    // The pad-sound store and the sample synchroniser: the application's, looked up on
+    // completion unless given (the lookup itself is not something to bind to).
+    property QtObject padSounds: null
+    property QtObject synchronizer: null
     // The page's own sound-pad file list, made on completion unless given.
     property QtObject fileList: null
     // The file dialogs, created afresh for every use. Tests give stand-ins that answer with a
@@ -243,6 +244,10 @@ Item {
     }
 
     Component.onCompleted: {
+        if (!padSounds)
+            padSounds = AppServices.service("PadSoundDataList")
+        if (!synchronizer)
+            synchronizer = AppServices.service("AudioSampleSynchronizerAPI")
         for (var folder of [d.soundPadFileFolder, d.exportTempPath]) {
             var path = NewPath.fromUrl(folder)
             if (path !== null)
