@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import ruvaka.rqframework
 import TKController
 import TKController.Menu
 import ScreensStoredModels
@@ -178,6 +179,33 @@ Item {
             tryCompare(page.alertWindow, "opened", true)
             compare(page.alertWindow.titleText, "Error: backend-export-failed")
             page.alertWindow.accept()
+        }
+
+        // The mixer starts moving a pad sound while the load question is open: the question
+        // goes, nothing is loaded, and the page waits under the busy cover until the pads are
+        // idle again.
+        function test_busyMixerEndsTheLoadQuestion() {
+            world.reset(true)
+            tryCompare(TK46ConnectionWatcher, "online", true, 60000)
+            var device = TK46ConnectionWatcher.currentDeviceID
+            world.setIndex(device, RQParamID.SNDPD_STATE, 1)
+            var page = makePage(1)
+            tryCompare(page, "padEditEnabled", true, 60000)
+            verify(!page.busyCover.visible)
+            page.selectedSceneIndex = 0
+            var flow = page.processLoad()
+            tryCompare(page.loadConfirmWindow, "opened", true)
+            // Uploading to pad 2.
+            world.setIndex(device, RQParamID.SNDPD_STATE, (1 << 8) | 4)
+            tryCompare(page, "padEditEnabled", false, 60000)
+            top.finish(this, flow)
+            verify(!page.loadConfirmWindow.opened)
+            verify(!page.overlay.opened)
+            verify(!page.alertWindow.opened)
+            verify(page.busyCover.visible)
+            world.setIndex(device, RQParamID.SNDPD_STATE, 1)
+            tryCompare(page.busyCover, "visible", false, 60000)
+            world.reset(false)
         }
 
         function test_cancelledImportKeepsTheFiles() {

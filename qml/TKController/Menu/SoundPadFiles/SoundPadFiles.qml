@@ -4,7 +4,6 @@ import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Qt.labs.settings
-import ruvaka.rqframework
 import QuickToolkit
 import Common
 import TKController
@@ -13,6 +12,7 @@ import TKController.Shell
 import TKController.Window
 import TKController.Overlay
 import TKController.Dialog
+import TKController.SoundPad
 import "qrc:/QuickToolkit/promisify.js" as Promisify
 import "qrc:/QuickToolkit/timeout.js" as Timeout
 
@@ -71,13 +71,7 @@ Item {
         property url dialogFolderPath: StandardPaths.writableLocation(StandardPaths.DownloadLocation)
     }
 
-    // The mixer's sound-pad state: low byte of the state item, 1 being Idle.
-    RQIndexParamHandler {
-        id: padStatus
-        readonly property bool idle: (current & 0xff) === 1
-        deviceID: root.deviceID
-        paramID: RQParamID.SNDPD_STATE
-    }
+    PadStatusWatcher { id: padStatus }
 
     onPadEditEnabledChanged: {
         if (padEditEnabled)
