@@ -1526,7 +1526,9 @@ void chooseWith(QQuickItem* page, const char* dialogProperty, QQmlComponent* dia
 // Clicks a row of the page's table (Loader "<prefix><row>"), selecting or opening it.
 bool clickRow(QQuickWindow* w, QQuickItem* page, const QString& name) {
     QQuickItem* row = find(page, name);
-    if (!row || row->height() <= 0)
+    // The busy overlay of the last step takes clicks until it is gone.
+    QObject* overlay = page->property("overlay").value<QObject*>();
+    if (!row || row->height() <= 0 || !overlay || !waitFor([overlay] { return !overlay->property("visible").toBool(); }))
         return false;
     click(w, row);
     return true;
