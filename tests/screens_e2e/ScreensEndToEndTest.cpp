@@ -1478,6 +1478,9 @@ int phaseSoundCheck() {
     if (run.closeWithConfirmation(&asked) != 0 || !asked)
         return fail("quit through the question");
     transport_test::sim().detach(handle);
+    return 0;
+}
+
 // Opens the menu and its main list's page `item`; the page once it is shown, or nullptr.
 QQuickItem* openMenuPage(ProgramRun& run, const char* item) {
     QQuickWindow* w = run.window;
@@ -1922,6 +1925,8 @@ TEST_F(ScreensEndToEnd, SwitchingToSimpleModeOnTheMixerAsksFirst) {
 TEST_F(ScreensEndToEnd, SoundCheckRecordsAndPlaysBack) {
     ASSERT_TRUE(home.isValid());
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundCheck")}, 280000).code, 0);
+}
+
 // The console-files page through the window: save, rename, export, import; a foreign file is
 // refused.
 TEST_F(ScreensEndToEnd, ConsoleFilesPageKeepsAndExchangesScenes) {
