@@ -12,7 +12,7 @@ Item {
     property alias updateTimer: handler.updateTimer
     property bool backgroundColorLightness: false
     property bool landscape: false
-    readonly property real level: handler.level
+    property alias level: handler.level
 
     implicitWidth: 8
     implicitHeight: 70

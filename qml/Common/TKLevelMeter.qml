@@ -12,8 +12,8 @@ Item {
     property alias updateTimer: handler.updateTimer
     property bool backgroundColorLightness: false
     property bool landscape: false
-    readonly property real level: handler.level
-    readonly property bool peak: handler.peak
+    property alias level: handler.level
+    property alias peak: handler.peak
 
     readonly property color backgroundColor: backgroundColorLightness
         ? TKStyle.current.colors.meterBackground.lightColor
