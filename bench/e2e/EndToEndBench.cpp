@@ -5,7 +5,9 @@
 // the database equals the simulator's image; and the cost of one poll of all 53 meters.
 // The latency benchmarks report the median and the 99th percentile as counters (p50_us,
 // p99_us); the edit road also reports what setCurrent costs the GUI thread, in wall time and in
-// the thread's own CPU time (setCurrent_cpu_), which leaves out time spent descheduled.
+// the thread's own CPU time (setCurrent_cpu_), which leaves out time spent descheduled; the
+// front-panel road also reports the process's CPU time per change (cpu_), which a busy machine
+// hardly moves. TK_BENCH_CPUS pins the process to a list of cores.
 
 #include "e2e/MixerLine.h"
 
@@ -19,11 +21,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
 
 using namespace e2e;
 
@@ -32,6 +38,14 @@ namespace {
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
+}
+
+// CPU time of the whole process (every thread of the road, the simulator's included).
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // CPU time of the calling thread: what a call itself costs, without the time the thread
@@ -166,18 +180,28 @@ void BM_SimulatorChangeToCurrentChanged(benchmark::State& state)
     QTimer timeout;
     timeout.setSingleShot(true);
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer settle;
+    settle.setSingleShot(true);
+    settle.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&settle, &QTimer::timeout, &loop, &QEventLoop::quit);
     std::vector<double> samples;
+    std::vector<double> cpu;
     uint32_t value = 0;
     for (auto _ : state) {
-        // Let everything settle, so that each change finds the GUI thread asleep.
-        spin(5);
+        // Let everything settle asleep in the event loop (not spinning, which would compete
+        // with the road's threads for the cores), so that each change finds the GUI thread
+        // asleep.
+        settle.start(5);
+        loop.exec();
         value ^= 1u;
         int const before = all.changes;
         timeout.start(2000);
+        double const cpuStart = processCpuSeconds();
         auto const start = Clock::now();
         c.line.mixer.setParam(0, 1, value);
         loop.exec();
         auto const elapsed = Clock::now() - start;
+        cpu.push_back(processCpuSeconds() - cpuStart);
         timeout.stop();
         if (all.changes == before) {
             state.SkipWithError("the change never arrived");
@@ -187,8 +211,11 @@ void BM_SimulatorChangeToCurrentChanged(benchmark::State& state)
         samples.push_back(seconds(elapsed));
     }
     reportPercentiles(state, samples, "");
+    reportPercentiles(state, cpu, "cpu_");
 }
-BENCHMARK(BM_SimulatorChangeToCurrentChanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+// Many samples: single changes meet a shared machine's scheduling noise, and the median of a
+// few hundred still moved by a factor of several from run to run.
+BENCHMARK(BM_SimulatorChangeToCurrentChanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_AttachToSynchronised(benchmark::State& state)
 {
@@ -242,6 +269,26 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // TK_BENCH_CPUS=2,3 keeps every thread (each inherits it) on those cores, so that the
+    // latencies do not depend on where the scheduler happens to place the road's threads.
+    if (char const* cpus = std::getenv("TK_BENCH_CPUS")) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (char const* p = cpus; *p != '\0';) {
+            char* end = nullptr;
+            long const n = std::strtol(p, &end, 10);
+            if (end == p) {
+                break;
+            }
+            if (n >= 0 && n < CPU_SETSIZE) {
+                CPU_SET(static_cast<int>(n), &set);
+            }
+            p = *end == ',' ? end + 1 : end;
+        }
+        if (CPU_COUNT(&set) == 0 || sched_setaffinity(0, sizeof set, &set) != 0) {
+            std::fprintf(stderr, "TK_BENCH_CPUS=%s: cannot pin to those cores\n", cpus);
+        }
     }
     QGuiApplication app(argc, argv);
     if (!transport_test::loadSimDriver()) {
