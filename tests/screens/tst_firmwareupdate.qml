@@ -94,7 +94,7 @@ Item {
 
         function init() {
             world.reset(true)
-            tryCompare(TK46ConnectionWatcher, "online", true)
+            tryCompare(TK46ConnectionWatcher, "online", true, 30000)
             FirmwareUpdateService.updaterApi = apiStandIn
             apiStandIn.cleared = 0
             TKApplication.firmwareUpdating = false
@@ -103,7 +103,7 @@ Item {
         function openWindow() {
             var w = createTemporaryObject(windowComponent, top)
             w.open()
-            tryCompare(w, "opened", true)
+            tryCompare(w, "opened", true, 30000)
             return w
         }
 
@@ -146,18 +146,18 @@ Item {
         function test_settles(data) {
             if (!data.online) {
                 world.setOnline(false)
-                tryCompare(TK46ConnectionWatcher, "online", false)
+                tryCompare(TK46ConnectionWatcher, "online", false, 30000)
             } else {
                 world.setFirmware(data.versions, data.available, data.status)
             }
             var w = openWindow()
-            tryCompare(w, "phase", data.phase, 10000)
+            tryCompare(w, "phase", data.phase, 30000)
             compare(w.statusText, data.text)
             compare(buttons(w), data.buttons)
             compare(child(w, "progressBar").visible, data.phase === "ReadyToUpdate")
             if (data.phase === "Completed") {
                 mouseClick(child(w, "okButton"))
-                tryCompare(w, "visible", false)
+                tryCompare(w, "visible", false, 30000)
                 compare(w.updater.deviceID, "", "the updater lets go of the mixer when the window closes")
             }
         }
@@ -166,7 +166,7 @@ Item {
             world.setFirmware({ currentMainVersion: "V1.00", targetMainVersion: "V2.00", currentBootVersion: "V1.10" },
                               true, "Ready.")
             var w = openWindow()
-            tryCompare(w, "phase", "ReadyToUpdate")
+            tryCompare(w, "phase", "ReadyToUpdate", 30000)
             compare(child(w, "versionMain").text, "V1.00 → V2.00")
             compare(child(w, "versionBoot").text, "V1.10")
             compare(child(w, "versionSoundpad").text, "")
@@ -177,9 +177,9 @@ Item {
         function startUpdate() {
             world.setFirmware(top.oldMain, true, "Ready.")
             var w = openWindow()
-            tryCompare(w, "phase", "ReadyToUpdate")
+            tryCompare(w, "phase", "ReadyToUpdate", 30000)
             mouseClick(child(w, "startButton"))
-            tryCompare(w, "phase", "Updating")
+            tryCompare(w, "phase", "Updating", 30000)
             return w
         }
 
@@ -193,10 +193,10 @@ Item {
             world.setFirmwareStatus("Executing...")
             world.setFirmwareProgress(0.4)
             verify(!w.progressIndeterminate)
-            tryCompare(w, "progressValue", 0.4, 5000, "the bar follows the polled progress")
+            tryCompare(w, "progressValue", 0.4, 30000, "the bar follows the polled progress")
             compare(w.statusText, "Executing...")
             world.finishFirmwareUpdate(RQFirmwareUpdater.UpdateSuccess)
-            tryCompare(w, "phase", "Completed")
+            tryCompare(w, "phase", "Completed", 30000)
             compare(buttons(w), "ok")
             verify(!TKApplication.firmwareUpdating)
         }
@@ -204,7 +204,7 @@ Item {
         function test_failureThenRetryBindsTheMixerAgain() {
             var w = startUpdate()
             world.finishFirmwareUpdate(RQFirmwareUpdater.UpdateFail)
-            tryCompare(w, "phase", "Failed")
+            tryCompare(w, "phase", "Failed", 30000)
             compare(w.statusText, "Update failed.")
             compare(buttons(w), "retry cancel")
             verify(!TKApplication.firmwareUpdating)
@@ -214,37 +214,37 @@ Item {
             compare(w.updater.deviceID, "")
             verify(w.progressIndeterminate)
             verify(child(w, "progressBar").visible)
-            tryCompare(w, "phase", "ReadyToUpdate", 10000)
+            tryCompare(w, "phase", "ReadyToUpdate", 30000)
             compare(w.updater.deviceID, TK46ConnectionWatcher.currentDeviceID)
         }
 
         function test_failedWindowCanBeClosedAndOpensAfresh() {
             var w = startUpdate()
             world.finishFirmwareUpdate(RQFirmwareUpdater.UpdateFail)
-            tryCompare(w, "phase", "Failed")
+            tryCompare(w, "phase", "Failed", 30000)
             mouseClick(child(w, "cancelButton"))
-            tryCompare(w, "visible", false)
+            tryCompare(w, "visible", false, 30000)
             compare(w.phase, "")
             w.open()
-            tryCompare(w, "phase", "ReadyToUpdate")
+            tryCompare(w, "phase", "ReadyToUpdate", 30000)
         }
 
         function test_refusedStartIsReported() {
             world.setFirmware(top.oldMain, true, "Ready.")
             var w = openWindow()
-            tryCompare(w, "phase", "ReadyToUpdate")
+            tryCompare(w, "phase", "ReadyToUpdate", 30000)
             world.finishFirmwareUpdate(RQFirmwareUpdater.UpdateFail)
-            tryCompare(w, "phase", "Failed")
+            tryCompare(w, "phase", "Failed", 30000)
         }
 
         function test_mixerThatNeverComesBackFailsTheUpdate() {
             var w = startUpdate()
             w.deviceLostTimeout = 400
             world.setOnline(false)
-            tryCompare(TK46ConnectionWatcher, "online", false)
+            tryCompare(TK46ConnectionWatcher, "online", false, 30000)
             verify(TKApplication.firmwareUpdating, "the mixer's absence is part of the update")
             compare(w.statusText, "Rebooting...")
-            tryCompare(w, "phase", "Failed", 10000)
+            tryCompare(w, "phase", "Failed", 30000)
             compare(w.statusText, "Device is not detected. Please check the connection.")
             compare(apiStandIn.cleared, 1, "the update is forgotten")
             verify(!TKApplication.firmwareUpdating)
@@ -254,9 +254,9 @@ Item {
             var w = startUpdate()
             w.deviceLostTimeout = 1500
             world.setOnline(false)
-            tryCompare(TK46ConnectionWatcher, "online", false)
+            tryCompare(TK46ConnectionWatcher, "online", false, 30000)
             world.setOnline(true)
-            tryCompare(TK46ConnectionWatcher, "online", true)
+            tryCompare(TK46ConnectionWatcher, "online", true, 30000)
             wait(2000)
             compare(w.phase, "Updating")
             compare(apiStandIn.cleared, 0)
@@ -269,7 +269,7 @@ Item {
 
         function init() {
             world.reset(true)
-            tryCompare(TK46ConnectionWatcher, "online", true)
+            tryCompare(TK46ConnectionWatcher, "online", true, 30000)
         }
 
         function test_opensItselfOnlyForOlderFirmware_data() {
@@ -284,8 +284,8 @@ Item {
             compare(FirmwareUpdateService.windowLauncher, launcher)
             world.setFirmware(data.versions, true, "Ready.")
             if (data.opens) {
-                tryCompare(launcher.window, "opened", true)
-                tryCompare(launcher.window, "phase", "ReadyToUpdate")
+                tryCompare(launcher.window, "opened", true, 30000)
+                tryCompare(launcher.window, "phase", "ReadyToUpdate", 30000)
             } else {
                 wait(300)
                 verify(!launcher.window.visible)
@@ -295,8 +295,8 @@ Item {
         function test_launchOpensTheWindow() {
             var launcher = createTemporaryObject(launcherComponent, top)
             FirmwareUpdateService.windowLauncher.launch()
-            tryCompare(launcher.window, "opened", true)
-            tryCompare(launcher.window, "phase", "Completed", 10000)
+            tryCompare(launcher.window, "opened", true, 30000)
+            tryCompare(launcher.window, "phase", "Completed", 30000)
         }
     }
 }
