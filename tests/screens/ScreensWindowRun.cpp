@@ -383,6 +383,46 @@ void menuTour(QQmlEngine& engine, QQuickWindow* window, const QString& outDir, b
 }
 
 
+// The sound-pad screen offline, then with a mixer whose pads 1 and 3 play, and while pad 2 is
+// uploaded; and the progress window.
+void soundPadPngs(QQuickWindow* window, ScreensTestWorld& world, const QString& outDir) {
+    QQuickItem* view = find(window->contentItem(), "soundPadView");
+    QObject* toggle = window->findChild<QObject*>(QStringLiteral("soundPadSwitch"));
+    if (!view || !toggle) {
+        std::printf("sound-pad screen not found\n");
+        return;
+    }
+    toggle->setProperty("btnChecked", true);
+    settle(900);
+    grab(window).save(outDir + QStringLiteral("/sound_pad_offline.png"));
+    world.setOnline(true);
+    settle(600);
+    const QString mixer = QStringLiteral("tk46-usb-0001");
+    world.setIndex(mixer, RQParamID::SNDPD_STATE, (0b000101 << 8) | 2);
+    world.setMeter(mixer, RQMeterID::SoundPad1, -60);
+    world.setMeter(mixer, RQMeterID::SoundPad3, -120);
+    settle(900);
+    grab(window).save(outDir + QStringLiteral("/sound_pad_playing.png"));
+    world.setIndex(mixer, RQParamID::SNDPD_STATE, (1 << 8) | 4);
+    settle(900);
+    grab(window).save(outDir + QStringLiteral("/sound_pad_uploading.png"));
+    world.setIndex(mixer, RQParamID::SNDPD_STATE, 1);
+    QObject* editWindow = window->findChild<QObject*>(QStringLiteral("soundEditWindow"));
+    if (editWindow)
+        editWindow->setProperty("parent", QVariant::fromValue<QObject*>(window->contentItem()));
+    if (QObject* progress = window->findChild<QObject*>(QStringLiteral("soundEditProgressWindow"))) {
+        QMetaObject::invokeMethod(progress, "open");
+        settle(300);
+        progress->setProperty("progress", 0.4);
+        settle(1300);
+        grab(window).save(outDir + QStringLiteral("/sound_edit_progress.png"));
+        QMetaObject::invokeMethod(progress, "close");
+    }
+    world.setOnline(false);
+    toggle->setProperty("btnChecked", false);
+    settle(700);
+}
+
 // The firmware window in each of its looks, over the fake mixer's updater.
 void firmwarePngs(QQuickWindow* window, ScreensTestWorld& world, const QString& outDir) {
     QObject* launcher = window->findChild<QObject*>(QStringLiteral("firmwareUpdateWindowLauncher"));
@@ -712,6 +752,7 @@ int main(int argc, char** argv) {
         settle(300);
         firmwarePngs(window, world, outDir);
         soundCheckPngs(window, world, outDir);
+        soundPadPngs(window, world, outDir);
         delete enginePtr;
         // A later start whose stored agreement was withdrawn shows the agreement screen.
         world.clearSettings();

@@ -75,9 +75,8 @@ Item {
         anchors.top: graphArea.bottom
         anchors.topMargin: 20
         anchors.left: parent.left
-        anchors.right: parent.right
-        columns: 2
-        columnSpacing: 24
+        width: Math.min(parent.width, 340)
+        columns: 1
         rowSpacing: 12
         Repeater {
             model: [
@@ -91,7 +90,6 @@ Item {
             DetailParameterControl {
                 required property var modelData
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
                 titleText: modelData.title
                 paramID: modelData.param
             }

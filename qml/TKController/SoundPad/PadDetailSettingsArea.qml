@@ -290,6 +290,8 @@ Item {
     }
 
     function openSoundEditWindow() {
+        // The window's overlay exists only once this area is in a window.
+        soundEditWindow.parent = root.Overlay.overlay
         soundEditWindow.targetPadIndex = pad
         soundEditWindow.padColorIndex = colorHandler.current
         soundEditWindow.open()

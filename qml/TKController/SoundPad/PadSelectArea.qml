@@ -173,7 +173,8 @@ Item {
         id: marker
         objectName: "selectionMarker"
         property bool animated: false
-        readonly property Item target: root.selectedPadIndex >= 0 && root.selectedPadIndex < 6
+        // The count makes the binding look again once the pads exist.
+        readonly property Item target: pads.count === 6 && root.selectedPadIndex >= 0 && root.selectedPadIndex < 6
                                        ? pads.itemAt(root.selectedPadIndex) : null
         width: 35
         height: 12

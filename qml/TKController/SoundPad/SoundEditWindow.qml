@@ -45,7 +45,7 @@ Popup {
     // Spelled as the screens have always connected to it.
     signal uploadCompleated()
 
-    parent: Overlay.overlay
+    // Whoever opens it gives it the window's overlay as parent.
     modal: true
     closePolicy: Popup.NoAutoClose
     anchors.centerIn: parent
@@ -421,7 +421,8 @@ Popup {
     ProgressWindow {
         id: progressWindow
         objectName: "soundEditProgressWindow"
-        parent: Overlay.overlay
+        // Over the whole window, as the edit window itself.
+        parent: root.parent
         progressBar.primaryColor: root.theme.trimColor
         onCancel: decoder.stop()
     }
