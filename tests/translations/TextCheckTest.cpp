@@ -17,10 +17,6 @@ using Key = QPair<QString, QString>;  // context, source
 // Contexts kept in the catalogues for screens this desktop program does not show.
 const QSet<QString> kCatalogueOnlyContexts = {"DriverSettingsMacOS", "DriverSettingsWindows"};
 
-// Screens still being written: their messages are in the catalogues ahead of their documents.
-// A context is excused only while no document of its name exists.
-const QSet<QString> kScreensNotYetWritten = {"ConsoleFiles", "SoundPadFiles"};
-
 struct AsWritten {
     QString path;  // a file, or a folder ending in '/', relative to the source tree
     QString text;  // "*" for every text of the path
@@ -153,27 +149,21 @@ TEST_F(ProgramTexts, EveryShownTextIsTranslatedOrKnowinglyAsWritten) {
                     << " of lang_" << code << ".ts";
         }
     }
-    // An entry that matches nothing hides the next text someone adds there. An entry for a
-    // document not written yet waits for it.
-    const QDir root(QStringLiteral(TK_SOURCE_DIR));
+    // An entry that matches nothing hides the next text someone adds there.
     for (const AsWritten& e : asWritten)
-        EXPECT_TRUE(e.used || !QFileInfo::exists(root.filePath(e.path)))
+        EXPECT_TRUE(e.used)
             << "as_written.txt:" << e.line << ": " << e.path.toStdString() << " | " << quoted(e.text)
             << " matches no shown text";
 }
 
 TEST_F(ProgramTexts, EveryCatalogueMessageIsMarkedSomewhere) {
     QSet<Key> marked;
-    QSet<QString> documents;
     for (const SourceFile& f : files) {
-        documents.insert(f.context);
         for (const ScannedMessage& m : f.scan.marked)
             marked.insert({m.context, m.source});
     }
     for (const Key& k : inCatalogue["en_US"]) {
         if (kCatalogueOnlyContexts.contains(k.first))
-            continue;
-        if (kScreensNotYetWritten.contains(k.first) && !documents.contains(k.first))
             continue;
         EXPECT_TRUE(marked.contains(k)) << "context " << k.first.toStdString() << ": " << quoted(k.second)
                                         << " is in the catalogues but no document marks it for translation";
