@@ -555,6 +555,15 @@ void CommandManager::done(bool error, int cmd)
     emit commandDone(error, cmd);
 }
 
+void CommandManager::retryStep(int cmd, int packet)
+{
+    // A refused step is asked again while retries are left; then its failure is reported.
+    if (m_retries-- > 0)
+        requestCommand(cmd, m_area, m_sector, packet);
+    else
+        retryHandling(cmd);
+}
+
 void CommandManager::retryHandling(int cmd)
 {
     int result = 0;
@@ -670,10 +679,7 @@ void CommandManager::answer(int cmd, const Answer& a)
         return;
     case CmdSetTargetSector:
         if (!ok) {
-            if (m_retries-- > 0)
-                requestCommand(cmd, m_area, m_sector, 0);
-            else
-                retryHandling(cmd);
+            retryStep(cmd, 0);
             return;
         }
         m_retries = kRetries;
@@ -687,10 +693,7 @@ void CommandManager::answer(int cmd, const Answer& a)
     case CmdUpdateData:
         // The mixer echoes the packet number: an answer to another packet is no success.
         if (!ok || a.packet != m_packet + 1) {
-            if (m_retries-- > 0)
-                requestCommand(cmd, m_area, m_sector, m_packet);
-            else
-                retryHandling(cmd);
+            retryStep(cmd, m_packet);
             return;
         }
         emit updateDataTransmitted(m_area, m_sector, m_packet);
@@ -721,10 +724,7 @@ void CommandManager::answer(int cmd, const Answer& a)
         return;
     case CmdErase:
         if (!ok) {
-            if (m_retries-- > 0)
-                requestCommand(cmd, m_area, m_sector, 0);
-            else
-                retryHandling(cmd);
+            retryStep(cmd, 0);
             return;
         }
         done(false, cmd);
@@ -734,10 +734,7 @@ void CommandManager::answer(int cmd, const Answer& a)
     case CmdEraseAndProgram:
     case CmdProgram:
         if (!ok) {
-            if (m_retries-- > 0)
-                requestCommand(cmd, m_area, m_sector, 0);
-            else
-                retryHandling(cmd);
+            retryStep(cmd, 0);
             return;
         }
         done(false, cmd);

@@ -124,6 +124,7 @@ private:
     void init();
     void answer(int cmd, const Answer& a);
     void done(bool error, int cmd);
+    void retryStep(int cmd, int packet);
     void retryHandling(int cmd);
     void stopAllTimers();
     void stopInterval();
