@@ -32,7 +32,8 @@ uint8_t negatedSum(const uint8_t* bytes, size_t size)
 Bytes answer(uint8_t function, std::initializer_list<uint8_t> payload)
 {
     Bytes f{0xF0, kMaker, 0x10, 0x3E, 0x14, 0x00, 0x70, function};
-    f.insert(f.end(), payload);
+    // Byte by byte: GCC 12 warns falsely on a range insert of an empty list here.
+    for (uint8_t b : payload) f.push_back(b);
     f.push_back(0xF7);
     return f;
 }
