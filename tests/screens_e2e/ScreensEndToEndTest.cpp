@@ -1754,8 +1754,10 @@ int phaseSoundPadFilesPage(const QString& folder) {
     click(w, find(page, QStringLiteral("importButton")));
     if (!overlayRunsAndCloses(page))
         return fail("import ran");
-    if (listedPadFiles(page) != listed || rowText(page, QStringLiteral("fileRow0")) != QLatin1String("Show pads"))
-        return fail(qPrintable(QStringLiteral("the same titles and dates after the import: ") + listedPadFiles(page)));
+    // The import refreshes the list, and the view makes its rows again at its next frame.
+    if (!waitFor([&] { return listedPadFiles(page) == listed && rowText(page, QStringLiteral("fileRow0")) == QLatin1String("Show pads"); }))
+        return fail(qPrintable(QStringLiteral("the same titles and dates after the import: ") + listed + QStringLiteral(" then ") +
+                               listedPadFiles(page) + QStringLiteral(", first row ") + rowText(page, QStringLiteral("fileRow0"))));
 
     // Other sounds on the pads, then the file loaded: each pad has its own sound back.
     if (!fillPads(store, 'n') || padsHold(store, 'a'))
