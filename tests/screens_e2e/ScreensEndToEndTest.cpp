@@ -1658,7 +1658,7 @@ int phaseConsoleFilesPage(const QString& folder) {
     click(w, find(page, QStringLiteral("importButton")));
     if (!alertSays(w, page, QStringLiteral("Failed to import the ConsoleFiles")))
         return fail("a foreign file is refused with an alert");
-    if (scenes() != QLatin1String("Stage B") || rowText(page, QStringLiteral("sceneRow0")) != QLatin1String("Stage B"))
+    if (!waitFor([&] { return scenes() == QLatin1String("Stage B") && rowText(page, QStringLiteral("sceneRow0")) == QLatin1String("Stage B"); }))
         return fail("the scenes stay");
     grabPage(run, "program_console_files.png");
 
@@ -1811,7 +1811,7 @@ int phaseSoundPadFilesPage(const QString& folder) {
     click(w, find(page, QStringLiteral("importButton")));
     if (!alertSays(w, page, QStringLiteral("Failed to import the Sound Pad Files")))
         return fail("a damaged pack is refused with an alert");
-    if (listedPadFiles(page) != listed || rowText(page, QStringLiteral("fileRow0")) != QLatin1String("Show pads") ||
+    if (!waitFor([&] { return listedPadFiles(page) == listed && rowText(page, QStringLiteral("fileRow0")) == QLatin1String("Show pads"); }) ||
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/SoundPadFile"))
                 .entryList({QStringLiteral("*.tk46pad")}, QDir::Files).size() != 1)
         return fail("the files stay");
