@@ -6,17 +6,22 @@
 
 #include <QAudioFormat>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <vector>
 
 #include "audio/SoundData.h"
 #include "data/models/ConsoleData.h"
+#include "data/models/ParallelJobs.h"
 #include "data/models/PresetData.h"
 #include "data/models/SceneList.h"
 #include "data/models/SoundPadFileData.h"
@@ -156,6 +161,43 @@ void BM_PackExport(benchmark::State& state)
     state.counters["process_cpu_ms"] = (processCpuMs() - cpu) / double(state.iterations());
 }
 BENCHMARK(BM_PackExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What an export cannot go below: the same nine files, already in memory, deflated at the
+// pack's level side by side in the same way, with nothing read or written. The rest of an
+// export's time is reading the files and writing and syncing the pack.
+void BM_PackDeflateOnly(benchmark::State& state)
+{
+    PadFolder& f = padFolder();
+    std::vector<QByteArray> files;
+    for (const SoundPadFileData* data : f.list.files()) {
+        QFile file(QDir(data->dir()).filePath(data->fileName()));
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("sound-pad file not read");
+            return;
+        }
+        files.push_back(file.readAll());
+    }
+    std::vector<std::vector<Bytef>> out(files.size());
+    const double cpu = processCpuMs();
+    for (auto _ : state) {
+        const bool ran = DataModels::forEachInParallel(int(files.size()), [&](int i) {
+            const QByteArray& in = files[size_t(i)];
+            std::vector<Bytef>& z = out[size_t(i)];
+            z.resize(compressBound(uLong(in.size())));
+            uLongf size = uLongf(z.size());
+            if (compress2(z.data(), &size, reinterpret_cast<const Bytef*>(in.constData()), uLong(in.size()), 6) !=
+                Z_OK) {
+                throw std::runtime_error("deflate failed");
+            }
+            z.resize(size);
+        });
+        if (!ran) {
+            state.SkipWithError("deflate failed");
+        }
+    }
+    state.counters["process_cpu_ms"] = (processCpuMs() - cpu) / double(state.iterations());
+}
+BENCHMARK(BM_PackDeflateOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PackImport(benchmark::State& state)
 {
