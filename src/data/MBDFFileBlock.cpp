@@ -49,7 +49,9 @@ void xorBytes(uint8_t* p, size_t n, uint8_t mask)
 }
 
 // Reads the file at path as the block's data: XORed with mask, and deflated for a level
-// above 0. The result is an aligned buffer ready to become the data.
+// above 0. The result is an aligned buffer ready to become the data. The file is read in
+// large pieces and deflated straight into that buffer: how the input and output are cut
+// into pieces does not change the compressed bytes, only how often the loop turns.
 MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, std::unique_ptr<uint8_t[]>& out,
                        uint64_t& outSize)
 {
@@ -62,12 +64,6 @@ MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, st
     const uint64_t total = source.length();
     if (total == 0) {
         return MBDF_OK;
-    }
-    RLIB::RBuffer<uint8_t> in;
-    RLIB::RBuffer<uint8_t> outPiece;
-    if (!in.allocate(0, MBDFFileBlock::kWorkBufferSize, "MBDFFileBlock") ||
-        !outPiece.allocate(0, MBDFFileBlock::kWorkBufferSize, "MBDFFileBlock")) {
-        return MBDF_E_MEMORY;
     }
     if (level == 0) {
         if (total > kMaxData) {
@@ -87,18 +83,23 @@ MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, st
         outSize = total;
         return MBDF_OK;
     }
+    RLIB::RBuffer<uint8_t> in;
+    if (!in.allocate(0, MBDFFileBlock::kWorkBufferSize, "MBDFFileBlock")) {
+        return MBDF_E_MEMORY;
+    }
     z_stream zs {};
     if (deflateInit(&zs, zlibLevel(level)) != Z_OK) {
         return MBDF_E_FORMAT;
     }
-    std::vector<uint8_t> result;
-    // Room for a typical file up front; a larger one grows as it goes.
-    constexpr uint64_t kReserveCap = 16u * 1024 * 1024;
-    result.reserve(size_t(std::min<uint64_t>(deflateBound(&zs, uLong(std::min(total, kReserveCap))), kReserveCap)));
+    // Room for the longest stream the file can give, and the padding: the stream goes where
+    // it stays, and the pages it never reaches are never touched.
+    const uint64_t capacity = align4(uint64_t(deflateBound(&zs, uLong(total))) + 4);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[capacity]);
+    uint64_t used = 0;
     uint64_t remaining = total;
-    MBDFResult r = MBDF_OK;
+    MBDFResult r = buffer == nullptr ? MBDF_E_MEMORY : MBDF_OK;
     int status = Z_OK;
-    while (status != Z_STREAM_END) {
+    while (!failed(r) && status != Z_STREAM_END) {
         if (zs.avail_in == 0 && remaining > 0) {
             const uint32_t want = remaining < in.size() ? uint32_t(remaining) : in.size();
             uint32_t count = 0;
@@ -111,15 +112,16 @@ MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, st
             zs.next_in = in.data();
             zs.avail_in = want;
         }
-        zs.next_out = outPiece.data();
-        zs.avail_out = outPiece.size();
+        const uint64_t room = std::min<uint64_t>(capacity - 4 - used, 0xFFFFFFFFu);
+        zs.next_out = buffer.get() + used;
+        zs.avail_out = uInt(room);
         status = deflate(&zs, remaining == 0 ? Z_FINISH : Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-            r = MBDF_E_FORMAT;
+        used += room - zs.avail_out;
+        if (status != Z_OK && status != Z_STREAM_END) {
+            r = MBDF_E_FORMAT;  // Z_BUF_ERROR would mean no room left, which the bound rules out
             break;
         }
-        result.insert(result.end(), outPiece.data(), outPiece.data() + (outPiece.size() - zs.avail_out));
-        if (result.size() > kMaxData) {
+        if (used > kMaxData) {
             r = MBDF_E_FILE;
             break;
         }
@@ -130,14 +132,9 @@ MBDFResult loadPayload(const std::string& path, uint32_t level, uint8_t mask, st
     if (failed(r)) {
         return r;
     }
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[align4(result.size())]);
-    if (buffer == nullptr) {
-        return MBDF_E_MEMORY;
-    }
-    std::memcpy(buffer.get(), result.data(), result.size());
-    std::memset(buffer.get() + result.size(), 0, align4(result.size()) - result.size());
+    std::memset(buffer.get() + used, 0, align4(used) - used);
     out = std::move(buffer);
-    outSize = result.size();
+    outSize = used;
     return MBDF_OK;
 }
 
@@ -341,6 +338,23 @@ MBDFResult MBDFFileBlock::importFile(const char* dir, const char* name, uint32_t
     return MBDF_OK;
 }
 
+MBDFResult MBDFFileBlock::readPayload(const char* dir, const char* name, uint32_t level, uint8_t mask,
+                                      std::unique_ptr<uint8_t[]>& payload, uint64_t& size)
+{
+    if (name == nullptr || level > BestCompression) {
+        payload.reset();
+        size = 0;
+        return MBDF_E_PARAMETER;
+    }
+    return loadPayload(makeFullPath(dir, name), level, mask, payload, size);
+}
+
+MBDFResult MBDFFileBlock::sourcePayload(std::unique_ptr<uint8_t[]>& payload, uint64_t& size)
+{
+    return loadPayload(makeFullPath(m_sourceDir.c_str(), fileName().c_str()), m_level, scrambleMask(), payload,
+                       size);
+}
+
 MBDFResult MBDFFileBlock::prepareExportTarget(const char* destDir, std::string& target) const
 {
     const std::string name = fileName();
@@ -431,8 +445,7 @@ MBDFResult MBDFFileBlock::writeToFile(FileAccessor& file)
     }
     std::unique_ptr<uint8_t[]> payload;
     uint64_t size = 0;
-    if (failed(loadPayload(makeFullPath(m_sourceDir.c_str(), fileName().c_str()), m_level, scrambleMask(), payload,
-                           size))) {
+    if (failed(sourcePayload(payload, size)) || size > kMaxData || (size > 0 && payload == nullptr)) {
         return MBDF_E_FILE;
     }
     setDataSizeField(uint32_t(size));

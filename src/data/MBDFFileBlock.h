@@ -8,6 +8,7 @@
 // destination folder, demands a complete stream, stops at a size cap, never applies the
 // executable bit, and writes each file through the safe save so a failure leaves nothing half
 // written behind.
+#include <memory>
 #include <string>
 
 #include "data/MBDFAbstractBlock.h"
@@ -30,7 +31,8 @@ public:
     };
     // No entry may inflate past this, whatever its stream claims.
     static constexpr uint64_t kMaxInflatedSize = 64ull * 1024 * 1024;
-    static constexpr uint32_t kWorkBufferSize = 1024;
+    // The piece size for reading, writing, deflating and inflating an entry's bytes.
+    static constexpr uint32_t kWorkBufferSize = 256 * 1024;
 
     static MBDFResult useThisBlock();
 
@@ -49,6 +51,10 @@ public:
                                                 bool importNow, uint32_t level, uint8_t mask,
                                                 uint32_t reserved = 0);
     [[nodiscard]] MBDFResult importFile(const char* dir, const char* name, uint32_t level, uint8_t mask);
+    // The data importFile would hold for dir/name: an aligned buffer with zeroed padding, and
+    // the count of data bytes. Touches no block, so files can be read side by side.
+    [[nodiscard]] static MBDFResult readPayload(const char* dir, const char* name, uint32_t level, uint8_t mask,
+                                                std::unique_ptr<uint8_t[]>& payload, uint64_t& size);
     // Writes the content below destDir under fileName().
     [[nodiscard]] MBDFResult exportFile(const char* destDir) const;
 
@@ -87,6 +93,11 @@ public:
     [[nodiscard]] MBDFResult streamExportFile(const char* destDir, FileAccessor& file);
     // Makes every folder named by a prefix of path ending at a slash; ".." is refused.
     [[nodiscard]] static MBDFResult createSubDirectories(const char* path);
+
+protected:
+    // The data writeToFile stores for a block described without importing: read and deflated
+    // from the described file now. A kind may hand over bytes it made beforehand instead.
+    [[nodiscard]] virtual MBDFResult sourcePayload(std::unique_ptr<uint8_t[]>& payload, uint64_t& size);
 
 private:
     void resetOwnMembers();

@@ -34,19 +34,19 @@ MBDFFileBlock parsed(const Bytes& option, const Bytes& data)
     return b;
 }
 
-Bytes zlibOf(const Bytes& content)
+Bytes zlibOf(const Bytes& content, int level = 6)
 {
     uLongf size = compressBound(uLong(content.size()));
     Bytes out(size);
-    EXPECT_EQ(compress2(out.data(), &size, content.data(), uLong(content.size()), 6), Z_OK);
+    EXPECT_EQ(compress2(out.data(), &size, content.data(), uLong(content.size()), level), Z_OK);
     out.resize(size);
     return out;
 }
 
-Bytes content()
+Bytes content(int size = 7000)
 {
     Bytes c;
-    for (int i = 0; i < 7000; ++i) c.push_back(uint8_t((i * 7) ^ (i >> 5)));
+    for (int i = 0; i < size; ++i) c.push_back(uint8_t((i * 7) ^ (i >> 5) ^ (uint32_t(i) * uint32_t(i) >> 13)));
     return c;
 }
 
@@ -74,7 +74,8 @@ TEST(MBDFFileBlock, ImportedFilesExportToTheSameNameAndContent)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir src, out;
-        const Bytes bytes = row.empty ? Bytes() : content();
+        // Longer than a work buffer, so the file is read and deflated in several pieces.
+        const Bytes bytes = row.empty ? Bytes() : content(int(MBDFFileBlock::kWorkBufferSize) + 777);
         writeBytes(src.file("Pad 1.tk46pad"), bytes);
         MBDFFileBlock b;
         ASSERT_EQ(b.initialize("PadFile", false, src.path().c_str(), "Pad 1.tk46pad", row.importNow, row.level,
@@ -86,12 +87,17 @@ TEST(MBDFFileBlock, ImportedFilesExportToTheSameNameAndContent)
             Bytes expected = bytes;
             for (uint8_t& c : expected) c ^= row.mask;
             if (row.level > 0) {
-                EXPECT_EQ(b.data()[0], 0x78) << "a zlib stream, not raw deflate";
+                // Exactly the one-call zlib stream at the level, however the file was read:
+                // packs made on any machine, by any version, hold the same bytes.
+                EXPECT_EQ(Bytes(b.data(), b.data() + b.dataSize()),
+                          zlibOf(expected, row.level >= 10 ? 9 : int(row.level)));
             } else {
                 EXPECT_EQ(Bytes(b.data(), b.data() + b.dataSize()), expected);
             }
         }
-        if (row.empty) EXPECT_EQ(b.dataSize(), 0u);
+        if (row.empty) {
+            EXPECT_EQ(b.dataSize(), 0u);
+        }
 
         // Through a whole file and back.
         MBDF m;
@@ -111,9 +117,12 @@ TEST(MBDFFileBlock, ImportedFilesExportToTheSameNameAndContent)
             ASSERT_EQ(loaded.initialize("PadFile", false, src.path().c_str(), "Pad 1.tk46pad", true, row.level,
                                         row.mask),
                       MBDF_OK);
-            EXPECT_EQ(read->dataSize(), loaded.dataSize());
+            EXPECT_EQ(Bytes(read->data(), read->data() + read->dataSize()),
+                      Bytes(loaded.data(), loaded.data() + loaded.dataSize()));
         }
-        if (row.level == 0 && !row.empty) EXPECT_EQ(read->dataSize(), bytes.size());
+        if (row.level == 0 && !row.empty) {
+            EXPECT_EQ(read->dataSize(), bytes.size());
+        }
         ASSERT_EQ(read->exportFile(out.file("x").c_str()), MBDF_OK);
         EXPECT_EQ(readBytes(out.file("x/Pad 1.tk46pad")), bytes);
     }

@@ -228,6 +228,15 @@ TEST_F(SoundPadFileTest, APackCarriesTheFilesAndABadPackChangesNothing)
     const QString pack = dir.filePath("all.tk46pad");
     ASSERT_TRUE(list->exportFileCallback(pack).get());
 
+    // An export the disk cannot hold fails while entries are still being made, and leaves
+    // the earlier pack as it was (the count of files below finds any temporary left behind).
+    const QByteArray exported = readBytes(pack);
+    {
+        FileSizeLimit limit(rlim_t(exported.size()) / 2);
+        EXPECT_FALSE(list->exportFileCallback(pack).get());
+    }
+    EXPECT_EQ(readBytes(pack), exported);
+
     // Round trip: the folder emptied, then the pack brings back titles, dates and uuids.
     ASSERT_TRUE(list->removeSoundPadFileDataCallback(0).get());
     ASSERT_TRUE(list->removeSoundPadFileDataCallback(0).get());

@@ -108,6 +108,47 @@ MBDFResult extractEntry(const std::string& packPath, uint64_t offset, const std:
     return entry.exportFile(destDir.c_str());
 }
 
+// A pack entry whose bytes are read and deflated by a job on another thread: the pack waits
+// for them only when it comes to write the entry, and drops them once written.
+class PreparedEntry final : public MBDFFileBlock {
+public:
+    struct Payload {
+        std::unique_ptr<uint8_t[]> bytes;
+        uint64_t size = 0;
+        MBDFResult result = MBDF_E_GENERAL;
+    };
+
+    explicit PreparedEntry(Payload& payload) : m_payload(payload) {}
+    PreparedEntry(const PreparedEntry&) = delete;
+    PreparedEntry& operator=(const PreparedEntry&) = delete;
+
+    void setJob(DataModels::ParallelJobs* jobs, int index)
+    {
+        m_jobs = jobs;
+        m_index = index;
+    }
+
+protected:
+    MBDFResult sourcePayload(std::unique_ptr<uint8_t[]>& payload, uint64_t& size) override
+    {
+        if (m_jobs == nullptr || !m_jobs->waitFor(m_index)) {
+            return MBDF_E_GENERAL;
+        }
+        m_jobs = nullptr;  // the bytes are handed over once
+        if (failed(m_payload.result)) {
+            return m_payload.result;
+        }
+        payload = std::move(m_payload.bytes);
+        size = m_payload.size;
+        return MBDF_OK;
+    }
+
+private:
+    Payload& m_payload;
+    DataModels::ParallelJobs* m_jobs = nullptr;
+    int m_index = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -666,37 +707,41 @@ MBDFResult SoundPadFileDataList::_exportFile(const QString& path)
         return r;
     }
     // Deflating the entries is nearly all of the work, and each one stands alone: they are
-    // compressed side by side and go into the pack in list order.
+    // deflated side by side, and each is written to the pack, in list order, as soon as it is
+    // ready, while the later ones are still being deflated.
     std::vector<std::string> dirs;
     std::vector<std::string> names;
     for (const SoundPadFileData* data : m_files) {
         dirs.push_back(nativePath(data->dir()));
         names.push_back(nativePath(data->fileName()));
     }
-    std::vector<std::unique_ptr<MBDFFileBlock>> entries(names.size());
-    std::vector<MBDFResult> results(names.size(), MBDF_E_GENERAL);
-    const bool ran = DataModels::forEachInParallel(int(names.size()), [&](int i) {
-        std::unique_ptr<MBDFFileBlock> entry(new (std::nothrow) MBDFFileBlock);
+    std::vector<PreparedEntry::Payload> payloads(names.size());
+    std::vector<PreparedEntry*> entries;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::unique_ptr<PreparedEntry> entry(new (std::nothrow) PreparedEntry(payloads[i]));
         if (entry == nullptr) {
-            results[size_t(i)] = MBDF_E_MEMORY;
-            return;
+            return MBDF_E_MEMORY;
         }
-        results[size_t(i)] = entry->initialize(kPackEntry, false, dirs[size_t(i)].c_str(), names[size_t(i)].c_str(),
-                                               true, MBDFFileBlock::DefaultCompression, 0);
-        entries[size_t(i)] = std::move(entry);
-    });
-    if (!ran) {
-        return MBDF_E_GENERAL;
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        r |= results[i];
+        // Described only (the file must be there); its data comes from payloads[i].
+        r |= entry->initialize(kPackEntry, false, dirs[i].c_str(), names[i].c_str(), false,
+                               MBDFFileBlock::DefaultCompression, 0);
         if (failed(r)) {
             return r;
         }
-        r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, std::move(entries[i]));
+        entries.push_back(entry.get());
+        r |= pack.insertBlock(MBDF::BLOCKINDEX_TAIL, std::move(entry));
+        if (failed(r)) {
+            return r;
+        }
     }
-    if (failed(r)) {
-        return r;
+    // The jobs touch only their payload, never a block, and end before the payloads go.
+    DataModels::ParallelJobs jobs(int(names.size()), [&](int i) {
+        PreparedEntry::Payload& p = payloads[size_t(i)];
+        p.result = MBDFFileBlock::readPayload(dirs[size_t(i)].c_str(), names[size_t(i)].c_str(),
+                                              MBDFFileBlock::DefaultCompression, 0, p.bytes, p.size);
+    });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i]->setJob(&jobs, int(i));
     }
     r |= pack.writeAll(nativePath(path).c_str(), nullptr, nullptr);
     return r;
