@@ -3,7 +3,8 @@
 // and its meters streaming; and how long scripts/run takes, with nothing to rebuild, until
 // the application's program is running. The program runs offscreen in fresh user folders and
 // is given a few seconds to settle before the CPU is measured. TK_BENCH_CPU_SECONDS shortens
-// or lengthens the measured stretch (30 s).
+// or lengthens the measured stretch (30 s); TK_BENCH_APP_PROGRAM measures another build of the
+// program (an older one, side by side with this one).
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +26,12 @@
 extern char** environ;
 
 namespace {
+
+std::string program()
+{
+    char const* other = std::getenv("TK_BENCH_APP_PROGRAM");
+    return other && *other ? std::string(other) : std::string(TK_BENCH_APP);
+}
 
 // utime + stime of a process in clock ticks; -1 when it is gone.
 long long cpuTicks(pid_t pid)
@@ -119,7 +126,7 @@ void BM_ApplicationCpu(benchmark::State& state)
             env.push_back("TK46_USBSIM_ATTACH=1");
             env.push_back(std::string("TK46_USBSIM_MODEL=") + TK_BENCH_SIM_MODEL);
         }
-        pid_t const pid = spawn({TK_BENCH_APP}, env);
+        pid_t const pid = spawn({program()}, env);
         if (pid < 0) {
             state.SkipWithError("the application did not start");
             return;

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/TK46ControllerApplication.h"
+#include "AppBenchProgram.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -33,27 +33,8 @@ constexpr int kEq = 3;
 QQuickWindow* gWindow = nullptr;
 QQuickItem* gPopup = nullptr;
 
-bool waitUntil(const std::function<bool()>& pred, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QQuickItem* find(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* hit = find(child, name))
-            return hit;
-    return nullptr;
-}
+using AppBench::find;
+using AppBench::waitFor;
 
 QObject* popupContent() {
     auto* loader = qvariant_cast<QObject*>(gPopup->property("contentLoader"));
@@ -64,18 +45,18 @@ QObject* popupContent() {
 bool pageShown(const char* page) {
     QObject* content = popupContent();
     auto* item = qobject_cast<QQuickItem*>(content);
-    QQuickItem* loader = item ? find(item, QLatin1String(page)) : nullptr;
+    QQuickItem* loader = item ? find(item, QString::fromLatin1(page)) : nullptr;
     return gPopup->isVisible() && loader && loader->property("shown").toBool();
 }
 
 bool openWith(int channel, int contentType, const char* page) {
     QMetaObject::invokeMethod(gPopup, "openWith", Q_ARG(QVariant, channel), Q_ARG(QVariant, contentType));
-    return waitUntil([page] { return pageShown(page); });
+    return waitFor([page] { return pageShown(page); });
 }
 
 void closePopup() {
     QMetaObject::invokeMethod(gPopup, "close");
-    waitUntil([] { return !gPopup->isVisible(); });
+    waitFor([] { return !gPopup->isVisible(); });
 }
 
 double threadCpuMs() {
@@ -139,29 +120,25 @@ BENCHMARK(BM_MeterTickWithChannelPopupOpen)->Iterations(3)->UseManualTime()->Uni
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("TK46_USBBULK_PLUGIN_ROOTS", TK_BENCH_PLUGIN_ROOT);
-    qputenv("TK46_USBSIM_ATTACH", "1");
-    qputenv("TK46_USBSIM_MODEL", TK_BENCH_SIM_MODEL);
-    int qtArgc = 1;
-    auto app = std::make_unique<TK46ControllerApplication>(qtArgc, argv);
-    gWindow = qobject_cast<QQuickWindow*>(app->engine()->rootObjects().value(0));
-    if (!gWindow || !waitUntil([] { return gWindow->property("mainViewReady").toBool(); }, 60000)) {
+    AppBench::RealProgram program;
+    gWindow = program.start(argv[0], [](const QString&) {
+        qputenv("TK46_USBBULK_PLUGIN_ROOTS", TK_BENCH_PLUGIN_ROOT);
+        qputenv("TK46_USBSIM_ATTACH", "1");
+        qputenv("TK46_USBSIM_MODEL", TK_BENCH_SIM_MODEL);
+    });
+    if (!gWindow) {
         std::fprintf(stderr, "main view not ready\n");
         return 1;
     }
     // Online, the program asks once whether to overwrite the mixer; Return answers it.
     QObject* alert = gWindow->findChild<QObject*>(QStringLiteral("deviceConnectionAlert"));
-    if (!alert || !waitUntil([alert] { return alert->property("opened").toBool(); }, 60000)) {
+    if (!alert || !waitFor([alert] { return alert->property("opened").toBool(); }, 60000)) {
         std::fprintf(stderr, "the simulated mixer did not come online\n");
         return 1;
     }
     QTest::qWait(200);
     QTest::keyClick(gWindow, Qt::Key_Return);
-    waitUntil([alert] { return !alert->property("visible").toBool(); });
+    waitFor([alert] { return !alert->property("visible").toBool(); });
     gPopup = find(gWindow->contentItem(), QStringLiteral("channelPopup"));
     if (!gPopup) {
         std::fprintf(stderr, "no channel popup\n");

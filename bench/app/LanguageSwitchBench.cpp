@@ -12,20 +12,11 @@
 #include <functional>
 #include <memory>
 
-#include "ScreensTestWorld.h"
+#include "AppBenchProgram.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& pred, int ms = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using AppBench::waitFor;
 
 struct Program {
     std::unique_ptr<QQmlApplicationEngine> engine;
@@ -41,30 +32,20 @@ struct Program {
         return v;
     }
     bool waitTrue(const QString& script) {
-        return waitFor([&] { return eval(script).toBool(); });
+        return waitFor([&] { return eval(script).toBool(); }, 60000);
     }
 };
 
 Program& program() {
-    static int argc = 1;
-    static char name[] = "bench_language_switch";
-    static char* argv[] = {name, nullptr};
     static Program p = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_FONT_DPI", "96");
-        std::make_unique<QGuiApplication>(argc, argv).release();
-        ScreensTestWorld::prepareApplication();
         Program made;
-        made.engine = std::make_unique<QQmlApplicationEngine>();
-        ScreensTestWorld::installInto(made.engine.get());
-        made.engine->load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
-        made.window = qobject_cast<QQuickWindow*>(made.engine->rootObjects().value(0));
+        made.window = AppBench::startOverFakeWorld("bench_language_switch", made.engine);
         if (!made.window) {
             made.error = QStringLiteral("no main window");
             return made;
         }
         const bool ready =
-            made.waitTrue("mainViewReady") && (made.eval("world.reset(true)"), made.waitTrue("TK46ConnectionWatcher.online")) &&
+            (made.eval("world.reset(true)"), made.waitTrue("TK46ConnectionWatcher.online")) &&
             (made.eval("TKApplication.soundSettingsMode = 'detail';"
                        "mainViewLoader.item.detailModeView.children.length;"
                        "var p = null; function find(i) { if (!i || p) return; if (i.objectName === 'maximizerPopup') p = i;"

@@ -14,20 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "ScreensTestWorld.h"
+#include "AppBenchProgram.h"
 
 namespace {
 
-bool waitFor(const std::function<bool()>& pred, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
+using AppBench::waitFor;
 
 // Runs the event loop until the window has drawn one more frame.
 void nextFrame(QQuickWindow* w) {
@@ -46,21 +37,10 @@ struct Program {
 };
 
 Program& program() {
-    static int argc = 1;
-    static char name[] = "bench_menu";
-    static char* argv[] = {name, nullptr};
     static Program p = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_FONT_DPI", "96");
-        std::make_unique<QGuiApplication>(argc, argv).release();
-        ScreensTestWorld::prepareApplication();
         Program made;
-        made.engine = std::make_unique<QQmlApplicationEngine>();
-        ScreensTestWorld::installInto(made.engine.get());
-        made.engine->load(QUrl(QStringLiteral("qrc:/TKController/main.qml")));
-        made.window = qobject_cast<QQuickWindow*>(made.engine->rootObjects().value(0));
+        made.window = AppBench::startOverFakeWorld("bench_menu", made.engine);
         if (made.window) {
-            waitFor([&] { return made.window->property("mainViewReady").toBool(); });
             made.menu = made.window->findChild<QObject*>(QStringLiteral("menuView"));
             made.detail = made.window->findChild<QObject*>(QStringLiteral("menuDetail"));
         }

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/TK46ControllerApplication.h"
+#include "AppBenchProgram.h"
 #include "data/models/PresetData.h"
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/TK46VirtualDevice.h"
@@ -37,26 +37,11 @@ QQuickWindow* gWindow = nullptr;
 std::vector<uint8_t> gTalk;
 std::vector<uint8_t> gSing;
 
-bool waitUntil(const std::function<bool()>& pred, int ms = 30000) {
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
+using AppBench::find;
 
-QQuickItem* find(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* hit = find(child, name))
-            return hit;
-    return nullptr;
+// Polled every millisecond: how soon the mixer holds the preset is what is measured.
+bool waitFor(const std::function<bool()>& pred, int ms = 30000) {
+    return AppBench::waitFor(pred, ms, 1);
 }
 
 TK46::TK46ParameterDB* virtualMixer() {
@@ -112,7 +97,7 @@ void BM_AnswerClickToVirtualMixer(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         QTest::mouseClick(gWindow, Qt::LeftButton, {}, centre);
-        if (!waitUntil([&settings] { return holds(settings); }, 10000)) {
+        if (!waitFor([&settings] { return holds(settings); }, 10000)) {
             state.SkipWithError("the preset's values did not reach the virtual mixer");
             return;
         }
@@ -129,23 +114,15 @@ BENCHMARK(BM_AnswerClickToVirtualMixer)->Iterations(20)->UseManualTime()->Unit(b
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    {
-        // Start in simple mode with the stored answers alto, sing, condenser.
-        QSettings stored(home.path() + QStringLiteral("/config/Ruvaka/TKController.conf"), QSettings::IniFormat);
-        stored.setValue(QStringLiteral("soundSettingsMode"), QStringLiteral("simple"));
-    }
+    AppBench::RealProgram program;
     // The settings are the program's own, found by its name.
-    int qtArgc = 1;
-    char name[] = "TKController";
-    char* qtArgv[] = {name, nullptr};
-    auto app = std::make_unique<TK46ControllerApplication>(qtArgc, qtArgv);
-    gWindow = qobject_cast<QQuickWindow*>(app->engine()->rootObjects().value(0));
-    if (!gWindow || !waitUntil([] { return gWindow->property("mainViewReady").toBool(); }, 60000)) {
+    gWindow = program.start("TKController", [](const QString& config) {
+        qputenv("QT_QUICK_BACKEND", "software");
+        // Start in simple mode with the stored answers alto, sing, condenser.
+        QSettings stored(config + QStringLiteral("/Ruvaka/TKController.conf"), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("soundSettingsMode"), QStringLiteral("simple"));
+    });
+    if (!gWindow) {
         std::fprintf(stderr, "main view not ready\n");
         return 1;
     }
@@ -157,8 +134,8 @@ int main(int argc, char** argv) {
     }
     // The start in simple mode recalls the stored answers' preset; the launch screen then goes.
     QObject* loader = qvariant_cast<QObject*>(gWindow->property("launchScreenLoader"));
-    if (!waitUntil([] { return holds(gSing); }, 60000) ||
-        !waitUntil([loader] { return !loader || loader->property("item").value<QObject*>() == nullptr; }, 60000)) {
+    if (!waitFor([] { return holds(gSing); }, 60000) ||
+        !waitFor([loader] { return !loader || loader->property("item").value<QObject*>() == nullptr; }, 60000)) {
         std::fprintf(stderr, "simple mode did not start with its preset\n");
         return 1;
     }
