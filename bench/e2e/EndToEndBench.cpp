@@ -140,15 +140,28 @@ void BM_EditToFrameAtSimulator(benchmark::State& state)
             std::this_thread::sleep_until(next);
         }
         value = value == -30 ? -31 : -30;
+        uint64_t writes = c.line.mixer.hostParamWrites();
         auto const start = Clock::now();
         double const cpuStart = threadCpuSeconds();
         pan->setCurrent(value, RQParameterAccessorEnums::Value, 0, true);
         double const cpuCalled = threadCpuSeconds();
         auto const called = Clock::now();
-        uint32_t seen = 0;
-        while (!(c.line.mixer.param(3, 0, seen) && static_cast<int32_t>(seen) == value)) {
+        // Watches the simulator's lock-free count of written changes and reads the image only
+        // once it moved: spinning on the image itself would take the simulator's lock over and
+        // over and hold up the very write being timed.
+        Clock::time_point done;
+        for (;;) {
+            uint64_t const now = c.line.mixer.hostParamWrites();
+            if (now == writes) {
+                continue;
+            }
+            done = Clock::now();
+            writes = now;
+            uint32_t seen = 0;
+            if (c.line.mixer.param(3, 0, seen) && static_cast<int32_t>(seen) == value) {
+                break;
+            }
         }
-        auto const done = Clock::now();
         state.SetIterationTime(seconds(done - start));
         road.push_back(seconds(done - start));
         call.push_back(seconds(called - start));

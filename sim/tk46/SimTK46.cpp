@@ -274,6 +274,7 @@ void SimTK46::handleParamChange(const SimHostFrame& f)
         return;
     }
     ++m_stats.paramWrites;
+    m_hostParamWrites.fetch_add(1, std::memory_order_release);
     if (m_config.echo) report(f.item, f.channel, f.element, value);
 }
 

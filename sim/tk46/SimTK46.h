@@ -4,6 +4,7 @@
 // its own: the owner feeds it the host's bytes, calls poll() for what is due on time, and
 // gets the mixer's bytes through the sink. All operations may be called from any thread.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -168,6 +169,9 @@ public:
     // unknown item, channel or element.
     bool setParam(uint16_t item, uint16_t channel, uint32_t value, uint16_t element = 0);
     bool param(uint16_t item, uint16_t channel, uint32_t& value, uint16_t element = 0) const;
+    // Parameter changes from the host written into the image so far. Read without the lock, so
+    // that a watcher waiting for a change does not hold up the simulator it watches.
+    uint64_t hostParamWrites() const { return m_hostParamWrites.load(std::memory_order_acquire); }
     // Fixes a meter's reading; meters not fixed move on their own.
     void setMeter(unsigned meter, int16_t level, int16_t peakMarker);
     // Sends raw bytes to the host through the fault switches, for tests of odd input.
@@ -198,6 +202,7 @@ private:
     uint64_t now() const;
 
     mutable std::mutex m_lock;
+    std::atomic<uint64_t> m_hostParamWrites{0};
     std::mutex m_outLock; // keeps deliveries in order across threads
     std::unique_ptr<SimImage> m_image;
     SimConfig m_config;
