@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -256,6 +257,37 @@ TEST_F(ParameterAccessorImplTest, OtherThreadWriteArrivesOnTheGuiThread)
     doomed.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(count, 2);
+}
+
+TEST_F(ParameterAccessorImplTest, OtherThreadWritesArriveInOrderAndSkipImplsGoneMeanwhile)
+{
+    auto const pan = impl(PAN1);
+    auto const first = impl(P48V1);
+    auto second = impl(P48V2);
+    std::vector<char> heard;
+    QObject::connect(pan.get(), &RQParameterAccessorAbstractImpl::currentChanged, [&](int) {
+        heard.push_back('p');
+        // A screen closing as it hears a change: the second implementation is gone before its
+        // turn, though its change was already on its way.
+        second.reset();
+    });
+    QObject::connect(first.get(), &RQParameterAccessorAbstractImpl::currentChanged, [&](int) { heard.push_back('1'); });
+    QObject::connect(second.get(), &RQParameterAccessorAbstractImpl::currentChanged, [&](int) { heard.push_back('2'); });
+    // The order the item's implementations are told in, as a write on this thread shows it.
+    first->setCurrent(1, Index, 0, true);
+    std::string const itemOrder(heard.begin(), heard.end());
+    ASSERT_EQ(itemOrder.size(), 2u);
+    heard.clear();
+    std::thread writer([this] {
+        device->parameterDB().setValue(key(P48V1), RVariant(0u), true, nullptr);
+        device->parameterDB().setValue(key(PAN1), RVariant(-5), true, nullptr);
+        device->parameterDB().setValue(key(P48V2), RVariant(1u), true, nullptr);
+    });
+    writer.join();
+    QCoreApplication::processEvents();
+    // The item tells both of its implementations, then PAN1 its own; the third write's news
+    // for the first implementation still comes, the second's is dropped with it.
+    EXPECT_EQ(std::string(heard.begin(), heard.end()), itemOrder + "p1");
 }
 
 TEST_F(ParameterAccessorImplTest, HandlerMayWriteAndCreateImplsInsideTheNotification)

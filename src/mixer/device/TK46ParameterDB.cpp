@@ -1,6 +1,7 @@
 #include "mixer/device/TK46ParameterDB.h"
 
 #include "mixer/device/ChangeSource.h"
+#include "mixer/device/ReportPass.h"
 #include "mixer/model/CsmdApi.h"
 #include "mixer/model/SmdChunkLists.h"
 #include "mixer/model/SmdItemTable.h"
@@ -254,6 +255,8 @@ Pexa::IParameterDB::SetResult TK46ParameterDB::writeElement(Pexa::ParameterKey c
 Pexa::IParameterDB::SetResult TK46ParameterDB::setValue(Pexa::ParameterKey const& key, RVariant const& value,
                                                         bool notify, void* source)
 {
+    // Ends after the lock is released.
+    Pexa::ReportPass pass;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     SetResult const result = writeElement(key, value);
     if (result.written && notify) {
@@ -270,6 +273,7 @@ Pexa::IParameterDB::SetResult TK46ParameterDB::setValue(Pexa::ParameterKey const
 
 void TK46ParameterDB::setValues(KeyValues const& values, bool notify, void* source)
 {
+    Pexa::ReportPass pass;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (auto const& pair : values) {
         writeElement(pair.first, pair.second);
@@ -281,6 +285,7 @@ void TK46ParameterDB::setValues(KeyValues const& values, bool notify, void* sour
 
 void TK46ParameterDB::notifyDirtyParameters(void* source)
 {
+    Pexa::ReportPass pass;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     // Only what was written since the last report is looked at, in item and channel order.
     uint32_t cursor = 0;

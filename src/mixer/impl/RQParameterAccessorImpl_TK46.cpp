@@ -1,15 +1,22 @@
 #include "mixer/impl/RQParameterAccessorImpl_TK46.h"
 
+#include "mixer/device/ReportPass.h"
 #include "mixer/device/TK46AbstractDevice.h"
 #include "platform/RAssert.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
+#include <QObject>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -102,6 +109,96 @@ uint32_t tableIndex(Pexa::IParameterExpression const& e, RVariant const& stored)
 
 } // namespace
 
+// Accessors on the application's thread told of a change on another thread (the session's
+// worker, mostly), in the order they were told. The event that carries them over is posted
+// once the write's report pass is over, so that one event, and one wake of the application's
+// event loop, carries a whole write's changes rather than one per accessor.
+class RQParameterAccessorImpl_TK46::Notices : public QObject {
+public:
+    // Made on the application's thread, where it stays.
+    static Notices& instance()
+    {
+        static Notices notices;
+        return notices;
+    }
+
+    // Any thread; accessor stays alive meanwhile (it is being told, under the database's lock).
+    void add(RQParameterAccessorImpl_TK46* accessor)
+    {
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_pending.push_back(accessor);
+            post = !m_posted;
+            m_posted = true;
+        }
+        if (post) {
+            Pexa::ReportPass::atEnd(&Notices::postDrain, this);
+        }
+    }
+
+    // Application's thread, from the accessor's destructor: nothing is told to it any more.
+    void forget(RQParameterAccessorImpl_TK46* accessor)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_pending.erase(std::remove(m_pending.begin(), m_pending.end(), accessor), m_pending.end());
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != drainType()) {
+            return QObject::event(e);
+        }
+        static_cast<Drain*>(e)->delivered = true;
+        // One at a time: a listener may destroy an accessor still waiting here.
+        for (;;) {
+            RQParameterAccessorImpl_TK46* next = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (m_pending.empty()) {
+                    m_posted = false;
+                    return true;
+                }
+                next = m_pending.front();
+                m_pending.pop_front();
+            }
+            emit next->currentChanged(0);
+        }
+    }
+
+private:
+    static void postDrain(void* notices)
+    {
+        auto* self = static_cast<Notices*>(notices);
+        QCoreApplication::postEvent(self, new Drain(*self));
+    }
+
+    struct Drain : QEvent {
+        explicit Drain(Notices& owner) : QEvent(drainType()), owner(owner) {}
+        // Thrown away undelivered (the application is going): the next change posts afresh.
+        ~Drain() override
+        {
+            if (!delivered) {
+                std::lock_guard<std::mutex> lock(owner.m_lock);
+                owner.m_posted = false;
+            }
+        }
+        Notices& owner;
+        bool delivered = false;
+    };
+
+    static QEvent::Type drainType()
+    {
+        static QEvent::Type const type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+
+    std::mutex m_lock;
+    std::deque<RQParameterAccessorImpl_TK46*> m_pending;
+    bool m_posted = false;
+};
+
 RQParameterAccessorImpl_TK46::RQParameterAccessorImpl_TK46(std::shared_ptr<TK46::TK46AbstractDevice> device,
                                                            RQParamID::ID paramID)
     : RQParameterAccessorAbstractImpl(device ? QString::fromStdString(device->id()) : QString(), paramID),
@@ -112,12 +209,19 @@ RQParameterAccessorImpl_TK46::RQParameterAccessorImpl_TK46(std::shared_ptr<TK46:
     R_ASSERT(static_cast<uint32_t>(paramID) < RQ_PARAM_ATTRS_TK46_COUNT,
              "paramID < RQ_PARAM_ATTRS_TK46.size()");
     R_ASSERT(m_device != nullptr, "m_pDevice != nullptr");
+    QCoreApplication const* app = QCoreApplication::instance();
+    if (app != nullptr && thread() == app->thread()) {
+        m_notices = &Notices::instance();
+    }
     db().addItemObserver(m_key.item, this);
 }
 
 RQParameterAccessorImpl_TK46::~RQParameterAccessorImpl_TK46()
 {
     db().removeItemObserver(m_key.item, this);
+    if (m_notices != nullptr) {
+        m_notices->forget(this);
+    }
 }
 
 Pexa::IParameterDB& RQParameterAccessorImpl_TK46::db() const
@@ -362,6 +466,8 @@ void RQParameterAccessorImpl_TK46::onParameterChanged(Pexa::ParameterKey const& 
     }
     if (QThread::currentThread() == thread()) {
         emit currentChanged(0);
+    } else if (m_notices != nullptr) {
+        m_notices->add(this);
     } else {
         QMetaObject::invokeMethod(
             this, [this] { emit currentChanged(0); }, Qt::QueuedConnection);

@@ -33,6 +33,8 @@ public:
     void incDec(int count, int channel, bool fineMode) override;
 
 private:
+    class Notices;
+
     // Any writer's thread, with the database locked: signals at once on this object's
     // thread, otherwise through a queued call that dies with this object.
     void onParameterChanged(Pexa::ParameterKey const& key, RVariant const& value, void* source) override;
@@ -49,4 +51,7 @@ private:
     std::shared_ptr<TK46::TK46AbstractDevice> const m_device;
     RQParamAttr const& m_attr;
     Pexa::ParameterKey const m_key;
+    // Set when this object lives on the application's thread: changes from other threads
+    // reach it through the shared notices, in order, one event for many.
+    Notices* m_notices = nullptr;
 };
