@@ -1,6 +1,7 @@
 #include "mixer/device/ParameterSynchronizer.h"
 
 #include "mixer/device/ChangeSource.h"
+#include "mixer/device/ReportPass.h"
 #include "mixer/device/TK46ParameterDB.h"
 #include "mixer/protocol/TK46Message.h"
 #include "platform/RAssert.h"
@@ -40,7 +41,8 @@ std::atomic<int64_t> g_dumpRetryMs{ParameterSynchronizer::kDumpRetryInterval.cou
 
 } // namespace
 
-ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db) : m_pDB(db)
+ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db)
+    : m_pDB(db), m_homeThread(std::this_thread::get_id())
 {
     R_ASSERT(m_pDB != nullptr, "m_pDB != nullptr");
     m_pDB->addObserver(this);
@@ -206,8 +208,23 @@ void ParameterSynchronizer::queue(TK46Message* message)
     }
     std::lock_guard<std::mutex> lock(m_sendLock);
     // Detached: the change is dropped; the next attach asks the mixer for everything anyway.
-    if (m_session != nullptr) {
+    if (m_session == nullptr) {
+        return;
+    }
+    if (std::this_thread::get_id() == m_homeThread && Pexa::ReportPass::active()) {
+        m_session->queueMessage(owned.release());
+        Pexa::ReportPass::atEnd(&ParameterSynchronizer::sendQueued, this);
+    } else {
         m_session->sendMessage(owned.release());
+    }
+}
+
+void ParameterSynchronizer::sendQueued(void* synchronizer)
+{
+    auto* self = static_cast<ParameterSynchronizer*>(synchronizer);
+    std::lock_guard<std::mutex> lock(self->m_sendLock);
+    if (self->m_session != nullptr) {
+        self->m_session->sendQueued();
     }
 }
 
