@@ -2,11 +2,14 @@
 // a name that Qt's headers define as a macro.
 #include "sim/tk46/SimFlashEngine.h"
 #include "sim/tk46/SimModelImage.h"
+#include "sim/tk46/SimPadEngine.h"
 #include "sim/tk46/SimTK46.h"
 #include "sim/tk46/SimUsbDevice.h"
 #include "sim/tk46/SimUsbModel.h"
 
 #include "app/TK46ControllerApplication.h"
+#include "audio/AudioSampleSynchronizer.h"
+#include "audio/AudioSampleSynchronizerAPI.h"
 #include "audio/SoundData.h"
 #include "audio/SoundDataList.h"
 #include "data/models/ConsoleData.h"
@@ -46,11 +49,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
+
+#include <sndfile.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -1572,12 +1579,17 @@ bool enterText(QQuickWindow* w, QQuickItem* page, const char* alias, const QStri
     return waitFor([page, alias] { return windowGone(page, alias); });
 }
 
-// Answers the page's alert with OK when it is open with `title`.
-bool alertSays(QQuickWindow* w, QQuickItem* page, const QString& title) {
+// Answers the alert of a page or window with OK when it is open with `title` (and
+// `description`, when one is given).
+bool alertSays(QQuickWindow* w, QObject* page, const QString& title, const QString& description = QString()) {
     QObject* alert = page->property("alertWindow").value<QObject*>();
     if (!alert || !waitFor([alert] { return alert->property("opened").toBool(); }))
         return false;
-    const bool same = alert->property("titleText").toString() == title;
+    const bool same = alert->property("titleText").toString() == title &&
+                      (description.isNull() || alert->property("descriptionText").toString() == description);
+    if (!same)
+        std::fprintf(stderr, "alert: \"%s\" / \"%s\"\n", qPrintable(alert->property("titleText").toString()),
+                     qPrintable(alert->property("descriptionText").toString()));
     QTest::qWait(200);
     QTest::keyClick(w, Qt::Key_Return);
     return same && waitFor([alert] { return !alert->property("visible").toBool(); });
@@ -1823,6 +1835,307 @@ int phaseSoundPadFilesPage(const QString& folder) {
     return 0;
 }
 
+// A 440 Hz sine of `seconds` at 44.1 kHz stereo, written by the system's sound-file library in
+// `format` (an MP3 the window takes, an AIFF it refuses); false when not written.
+bool writeSine(const QString& path, int format, double seconds) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const sf_count_t frames = sf_count_t(seconds * info.samplerate);
+    std::vector<short> pcm(size_t(frames) * 2);
+    for (sf_count_t f = 0; f < frames; ++f)
+        pcm[size_t(2 * f)] = pcm[size_t(2 * f + 1)] = short(12000 * std::sin(2 * M_PI * 440 * double(f) / info.samplerate));
+    const bool written = sf_writef_short(file, pcm.data(), frames) == frames;
+    return sf_close(file) == 0 && written;
+}
+
+// The pad's sound before the edit: one second of a quiet 300 Hz sine.
+std::unique_ptr<SoundPadIO::SoundData> oldPadSound() {
+    auto sound = std::make_unique<SoundPadIO::SoundData>();
+    QAudioFormat format;
+    format.setSampleRate(48000);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    sound->setFormat(format);
+    QByteArray pcm(48000 * 2, Qt::Uninitialized);
+    for (int f = 0; f < 48000; ++f)
+        qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * M_PI * 300 * f / 48000.0)), pcm.data() + 2 * f);
+    sound->pcm()->setData(pcm);
+    return sound;
+}
+
+QByteArray storedPcm(const SoundPadIO::SoundDataList& store, int pad) {
+    SoundPadIO::SoundData sound;
+    return store.load(pad, sound) ? sound.pcm()->data() : QByteArray("(unreadable)");
+}
+
+QByteArray bytesOf(const TK46Sim::Bytes& bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+int peakOf(const QByteArray& pcm) {
+    int peak = 0;
+    for (int i = 0; i + 1 < pcm.size(); i += 2)
+        peak = std::max(peak, std::abs(int(qFromLittleEndian<qint16>(pcm.constData() + i))));
+    return peak;
+}
+
+// The sound edit window of a running program, opened for one pad from the sound-pad screen.
+class SoundEdit {
+public:
+    explicit SoundEdit(ProgramRun& run) : m_run(run), w(run.window) {}
+
+    // Opens the sound-pad screen, selects the pad and opens its edit window on its sound.
+    const char* open(int pad) {
+        QQuickItem* root = w->contentItem();
+        QQuickItem* view = find(root, QStringLiteral("soundPadView"));
+        click(w, find(root, QStringLiteral("soundPadSwitch")), 0.85, 0.85);
+        if (!view || !waitFor([view] { return view->isVisible() && view->x() == 0 && view->y() > 0; }))
+            return "sound-pad screen";
+        detail = find(view, QStringLiteral("padDetailSettingsArea"));
+        click(w, find(find(view, QStringLiteral("padSelectArea")), QStringLiteral("pad%1").arg(pad)));
+        if (!detail || !waitLong([&] {
+                return detail->property("selectedPadIndex").toInt() == pad && detail->property("soundEditEnabled").toBool() &&
+                       thumbnailPeaks() != nullptr;
+            }))
+            return "the pad selected and its picture drawn";
+        window = detail->property("soundEditWindow").value<QObject*>();
+        editor = window ? window->property("editor").value<QQuickItem*>() : nullptr;
+        if (!editor)
+            return "edit window";
+        click(w, find(detail, QStringLiteral("waveformArea")));
+        if (!waitLong([&] { return window->property("opened").toBool() && loaded(); }))
+            return "the window opens on the pad's sound";
+        return nullptr;
+    }
+    QObject* thumbnailPeaks() const {
+        QObject* thumbnail = detail->property("thumbnail").value<QObject*>();
+        return thumbnail ? thumbnail->property("samples").value<QObject*>() : nullptr;
+    }
+    bool loaded() const { return editor->property("available").toBool() && !editor->property("loading").toBool(); }
+    // Chooses the file through the window's Import button.
+    void importFile(const QString& path) {
+        dialog = chosenFileDialog(m_run, path);
+        window->setProperty("fileDialog", QVariant::fromValue(dialog.get()));
+        click(w, button("importButton"));
+    }
+    // Drags the start handle a tenth of the view to the right, well inside the middle of the
+    // view, where dragging does not scroll.
+    bool trim() {
+        QQuickItem* view = find(editor, QStringLiteral("trimView"));
+        QQuickItem* handle = find(view, QStringLiteral("startHandle"));
+        if (!view || !handle)
+            return false;
+        const QPoint from = at(handle, 0.5, 0.5);
+        const int by = int(view->width() / 10);
+        QTest::mousePress(w, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 10; ++i)
+            QTest::mouseMove(w, from + QPoint(by * i / 10, 0), 10);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(by, 0));
+        return waitFor([this] { return start() > 0 && start() < end(); });
+    }
+    double start() const { return editor->property("trimStartPosition").toDouble(); }
+    double end() const { return editor->property("trimEndPosition").toDouble(); }
+    // The frames the range holds at the pads' 48 kHz, as the window cuts it.
+    qint64 trimFrames() const {
+        return qint64(std::trunc(end()) * 48000 / 1000000) - qint64(std::trunc(start()) * 48000 / 1000000);
+    }
+    QQuickItem* button(const char* name) const { return find(editor->parentItem(), QLatin1String(name)); }
+    // Clicks "Send to TK" once it takes clicks; calls `during` on every look until the window
+    // has answered (closed, or shown its alert).
+    bool send(const std::function<void()>& during) {
+        QQuickItem* sendButton = button("sendButton");
+        if (!sendButton || !waitFor([sendButton] { return sendButton->isEnabled(); }))
+            return false;
+        click(w, sendButton);
+        QObject* alert = window->property("alertWindow").value<QObject*>();
+        return waitLong([&] {
+            during();
+            return !window->property("sending").toBool() &&
+                   (!window->property("visible").toBool() || alert->property("opened").toBool());
+        });
+    }
+    static bool waitLong(const std::function<bool()>& pred) { return waitUntil(pred, 90000); }
+
+    QObject* window = nullptr;
+    QQuickItem* editor = nullptr;
+    QQuickItem* detail = nullptr;
+
+private:
+    ProgramRun& m_run;
+    QQuickWindow* w;
+    std::unique_ptr<QQmlComponent> dialog;
+};
+
+const int kEditedPad = 2;
+
+// Offline, the sound edit window of pad 3: an AIFF file and a file no decoder reads are each
+// refused with the formats alert and leave the pad alone; a generated MP3 is imported, its
+// start trimmed and sent: the pad's picture is drawn anew and the pad's file holds the range.
+int phaseSoundEditOffline(const QString& folder) {
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    SoundPadIO::SoundDataList store(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                    QStringLiteral("/soundpad"));
+    const std::unique_ptr<SoundPadIO::SoundData> old = oldPadSound();
+    if (!store.apply(kEditedPad, old.get()))
+        return fail("the pad's old sound");
+    const QString mp3 = folder + QStringLiteral("/sine.mp3");
+    const QString aiff = folder + QStringLiteral("/sine.aiff");
+    const QString broken = folder + QStringLiteral("/broken.mp3");
+    QFile junk(broken);
+    if (!writeSine(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 8) || !writeSine(aiff, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2) ||
+        !junk.open(QIODevice::WriteOnly) || junk.write(QByteArray(4000, '\x5a')) != 4000)
+        return fail("sound files written");
+    junk.close();
+
+    SoundEdit edit(run);
+    if (const char* step = edit.open(kEditedPad))
+        return fail(step);
+    for (const QString& refused : {aiff, broken}) {
+        edit.importFile(refused);
+        if (!alertSays(run.window, edit.window, QStringLiteral("This audio file format cannot be loaded."),
+                       QStringLiteral("The supported audio formats are Wav/MP3/FLAC.")))
+            return fail(qPrintable(QStringLiteral("refused with the formats alert: ") + refused));
+        if (storedPcm(store, kEditedPad) != old->pcm()->data() || !edit.loaded() || edit.window->property("edited").toBool())
+            return fail("a refused file changes nothing");
+    }
+
+    edit.importFile(mp3);
+    if (!SoundEdit::waitLong([&] { return edit.window->property("edited").toBool() && edit.loaded(); }))
+        return fail("the MP3 is imported");
+    // Eight seconds of sound (and the encoder's padding), of which the range takes five.
+    const double duration = edit.editor->property("duration").toDouble();
+    if (duration < 7.9e6 || duration > 8.3e6 || edit.end() - edit.start() != 5e6)
+        return fail(qPrintable(QStringLiteral("an eight-second sound with a five-second range: %1 µs").arg(duration)));
+    if (!edit.trim())
+        return fail("the start handle dragged");
+    grabPage(run, "program_sound_edit_window.png");
+    const qint64 frames = edit.trimFrames();
+    QObject* peaksBefore = edit.thumbnailPeaks();
+    if (!edit.send([] {}) || !SoundEdit::waitLong([&] { return !edit.window->property("visible").toBool(); }))
+        return fail("the window sends and closes");
+    if (!SoundEdit::waitLong([&] { return edit.thumbnailPeaks() && edit.thumbnailPeaks() != peaksBefore; }))
+        return fail("the pad's picture is drawn anew");
+    const QByteArray pcm = storedPcm(store, kEditedPad);
+    std::printf("sound-%d.wav: %lld frames for a range of %lld, peak %d\n", kEditedPad, static_cast<long long>(pcm.size() / 2),
+                static_cast<long long>(frames), peakOf(pcm));
+    if (std::abs(pcm.size() / 2 - frames) > 1 || peakOf(pcm) < 8000)
+        return fail("the pad's file holds the trimmed sine");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+// With the simulated TK46 and its pads: a send that cannot write the pad's file (its lock path
+// taken by a folder) holds the edit authority, says so, keeps the old sound, gives the authority
+// back and leaves the window open; the next send stores the trimmed sound and the synchroniser
+// uploads it to the mixer's pad. Then two pads play, for a picture.
+int phaseSoundEditConnected(const QString& folder) {
+    TK46Sim::SimTK46 mixer;
+    TK46Sim::SimUsbModel model{mixer};
+    TK46Sim::SimPadEngine pads;
+    const std::unique_ptr<SoundPadIO::SoundData> old = oldPadSound();
+    const QByteArray oldPcm = old->pcm()->data();
+    pads.setPad(kEditedPad, TK46Sim::Bytes(oldPcm.begin(), oldPcm.end()));
+    mixer.setSampleEngine(&pads);
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    SoundPadIO::SoundDataList store(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                    QStringLiteral("/soundpad"));
+    if (!store.apply(kEditedPad, old.get()))
+        return fail("the pad's old sound");
+    const QString mp3 = folder + QStringLiteral("/sine.mp3");
+    if (!writeSine(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 8))
+        return fail("MP3 written");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    const uint32_t handle = transport_test::attachDevice("tk46-screens-pads", TK46_USB_VENDOR_ID, TK46_USB_PRODUCT_ID, &model);
+    if (handle == 0)
+        return fail("attach");
+    if (const char* step = run.answerOverwriteQuestion())
+        return fail(step);
+    TK46::AudioSampleSynchronizerAPI* api = TK46::AudioSampleSynchronizerAPI::getInstance();
+    auto state = [&mixer] {
+        uint32_t v = 0;
+        mixer.param(TK46Sim::kSoundpadStateItem, 0, v);
+        return v;
+    };
+    auto inSync = [&] {
+        TK46::AudioSampleSynchronizer* s = api->synchronizer();
+        if (!s || s->status() != TK46::Idle || state() != 1)
+            return false;
+        for (int pad = 0; pad < 6; ++pad)
+            if (s->syncRequest(pad) != TK46::InSync)
+                return false;
+        return true;
+    };
+    if (!SoundEdit::waitLong(inSync))
+        return fail("the pads are in sync and the mixer idle");
+
+    SoundEdit edit(run);
+    if (const char* step = edit.open(kEditedPad))
+        return fail(step);
+    edit.importFile(mp3);
+    if (!SoundEdit::waitLong([&] { return edit.window->property("edited").toBool() && edit.loaded(); }) || !edit.trim())
+        return fail("the MP3 imported and trimmed");
+
+    const QString lockPath = store.filePath(kEditedPad) + QStringLiteral(".lock");
+    if (!QDir().mkpath(lockPath))
+        return fail("lock path taken");
+    bool edited = false;
+    auto watchEditing = [&] { edited = edited || state() == 12; };
+    if (!edit.send(watchEditing) || !edited)
+        return fail("the failing send holds the edit authority");
+    if (!alertSays(run.window, edit.window, QStringLiteral("Error: failed to write.")))
+        return fail("a failed write is reported");
+    QDir(lockPath).removeRecursively();
+    if (storedPcm(store, kEditedPad) != oldPcm || !SoundEdit::waitLong(inSync) || bytesOf(pads.pad(kEditedPad)) != oldPcm)
+        return fail("the old sound stays and the authority is given back");
+    if (!edit.window->property("visible").toBool())
+        return fail("the window stays for another try");
+
+    const qint64 frames = edit.trimFrames();
+    const uint32_t uploadsBefore = pads.counts().uploads;
+    edited = false;
+    if (!edit.send(watchEditing) || !edited || !SoundEdit::waitLong([&] { return !edit.window->property("visible").toBool(); }))
+        return fail("the second send holds the authority and closes the window");
+    const QByteArray pcm = storedPcm(store, kEditedPad);
+    if (std::abs(pcm.size() / 2 - frames) > 1 || peakOf(pcm) < 8000)
+        return fail("the pad's file holds the trimmed sine");
+    if (!SoundEdit::waitLong([&] { return inSync() && bytesOf(pads.pad(kEditedPad)) == pcm; }) ||
+        pads.counts().uploads != uploadsBefore + 1)
+        return fail("the synchroniser uploads the sound to the mixer's pad");
+
+    // Pads 1 and 3 play, as the mixer reports it.
+    mixer.setParam(TK46Sim::kSoundpadStateItem, 0, (0b000101 << 8) | 2);
+    QQuickItem* selectArea = find(run.window->contentItem(), QStringLiteral("padSelectArea"));
+    auto playing = [selectArea](int pad) {
+        QQuickItem* mark = find(find(selectArea, QStringLiteral("pad%1").arg(pad)), QStringLiteral("padPlaying"));
+        return mark && mark->isVisible();
+    };
+    if (!SoundEdit::waitLong([&] { return playing(0) && playing(2) && !playing(1); }))
+        return fail("pads 1 and 3 shown playing");
+    QTest::qWait(600);
+    grabPage(run, "program_sound_pad_playing.png");
+    mixer.setParam(TK46Sim::kSoundpadStateItem, 0, 1);
+    if (!SoundEdit::waitLong([&] { return !playing(0) && !playing(2); }))
+        return fail("the pads stop");
+
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    transport_test::sim().detach(handle);
+    return 0;
+}
+
 class ScreensEndToEnd : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -1943,6 +2256,20 @@ TEST_F(ScreensEndToEnd, SoundPadFilesPageKeepsAndExchangesPadSetUps) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundPadFiles"), home.path()}, 240000).code, 0);
 }
 
+// The sound edit window offline: refused files leave the pad; an MP3 imported, trimmed and
+// sent becomes the pad's sound.
+TEST_F(ScreensEndToEnd, SoundEditWindowPutsATrimmedMp3OnAPad) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundEdit"), home.path()}, 240000).code, 0);
+}
+
+// The same send over the simulated TK46 under the edit authority: a failed write keeps the old
+// sound, the next send reaches the mixer's pad.
+TEST_F(ScreensEndToEnd, SoundEditWindowSendsToTheSimulatedMixer) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("soundEditConnected"), home.path()}, 280000).code, 0);
+}
+
 int main(int argc, char** argv) {
     gSelf = argv[0];
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
@@ -1981,6 +2308,10 @@ int main(int argc, char** argv) {
             return phaseConsoleFilesPage(QString::fromLocal8Bit(argv[3]));
         if (phase == "soundPadFiles" && argc >= 4)
             return phaseSoundPadFilesPage(QString::fromLocal8Bit(argv[3]));
+        if (phase == "soundEdit" && argc >= 4)
+            return phaseSoundEditOffline(QString::fromLocal8Bit(argv[3]));
+        if (phase == "soundEditConnected" && argc >= 4)
+            return phaseSoundEditConnected(QString::fromLocal8Bit(argv[3]));
         return 2;
     }
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,6 +2,7 @@ import QtQuick
 import "SoundPadLogic.js" as SoundPadLogic
 import QtQuick.Layouts
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Common
 import ruvaka.rqframework
 import QuickToolkit 1.0
@@ -13,7 +14,7 @@ import TKController.Shell
 import TKController.Window
 import TKController.DebugPanel
 import TKController.DetailMode.DetailView
-import TKController.Overlay as Overlay
+import TKController.Overlay as Overlays
 
 // The selected pad's settings: its name and colour, a picture of its sound that opens the
 // sound edit window, its playback mode, level and effect send.
@@ -50,7 +51,7 @@ Item {
             var view = NewSampleView.fromClip(clip)
             // Kept until the answer arrives, so that the worker never reads a collected view.
             d.pending = { clip: clip, view: view }
-            QuickConcurrent.run(PeakExtractor, "extractFromSampleView",
+            QuickConcurrent.run(PeakExtractor, "extractFromSampleView(AudioKit::SampleView*, int, int, int, int)",
                                 [view, 0, clip.frameCount * clip.channelCount, Math.max(1, clip.channelCount), 5000],
                                 function (error, peaks) {
                                     if (request !== d.request)
@@ -205,7 +206,7 @@ Item {
                 }
             }
 
-            Overlay.BaseLoadingOverlay {
+            Overlays.BaseLoadingOverlay {
                 id: busyCover
                 objectName: "busyCover"
                 anchors.fill: parent
@@ -235,14 +236,14 @@ Item {
                         font.bold: true
                     }
                 }
-                Overlay.BusyIndicator {
+                Overlays.BusyIndicator {
                     objectName: "detailBusy"
                     anchors.centerIn: parent
                     width: 50
                     height: 44
                     visible: root.mixerBusy || root.padPlaying
-                    type: root.padPlaying ? Overlay.BusyIndicator.Type.MusicWave
-                                          : Overlay.BusyIndicator.Type.LineSpinner
+                    type: root.padPlaying ? Overlays.BusyIndicator.Type.MusicWave
+                                          : Overlays.BusyIndicator.Type.LineSpinner
                 }
             }
         }
@@ -291,7 +292,7 @@ Item {
 
     function openSoundEditWindow() {
         // The window's overlay exists only once this area is in a window.
-        soundEditWindow.parent = root.Overlay.overlay
+        soundEditWindow.parent = T.Overlay.overlay
         soundEditWindow.targetPadIndex = pad
         soundEditWindow.padColorIndex = colorHandler.current
         soundEditWindow.open()
