@@ -2015,6 +2015,29 @@ int phaseSoundEditOffline(const QString& folder) {
         return fail(qPrintable(QStringLiteral("an eight-second sound with a five-second range: %1 µs").arg(duration)));
     if (!edit.trim())
         return fail("the start handle dragged");
+    // The main view draws the sine's bars inside the range: columns with light pixels between
+    // the handles, the centre cursor left out.
+    QQuickItem* trimView = find(edit.editor, QStringLiteral("trimView"));
+    QQuickItem* startHandle = find(trimView, QStringLiteral("startHandle"));
+    QQuickItem* endHandle = find(trimView, QStringLiteral("endHandle"));
+    auto barColumns = [&] {
+        const QImage shot = run.window->grabWindow();
+        const QPoint from = at(startHandle, 1, 0.25), to = at(endHandle, 0, 0.75);
+        const int cursor = at(trimView, 0.5, 0).x();
+        int columns = 0;
+        for (int x = from.x() + 2; x < to.x() - 2; ++x) {
+            if (std::abs(x - cursor) <= 3)
+                continue;
+            for (int y = from.y(); y < to.y(); ++y)
+                if (qGray(shot.pixel(x, y)) > 180) {
+                    ++columns;
+                    break;
+                }
+        }
+        return columns;
+    };
+    if (!SoundEdit::waitLong([&] { return barColumns() >= 20; }))
+        return fail(qPrintable(QStringLiteral("the range shows the sound's bars (%1 columns)").arg(barColumns())));
     grabPage(run, "program_sound_edit_window.png");
     const qint64 frames = edit.trimFrames();
     QObject* peaksBefore = edit.thumbnailPeaks();

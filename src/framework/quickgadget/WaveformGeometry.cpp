@@ -2,9 +2,14 @@
 
 #include "framework/quickgadget/WaveformVertices.h"
 
+#include <QQuickWindow>
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
+#include <QSGRectangleNode>
+#include <QSGRendererInterface>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace QuickGadget {
@@ -50,7 +55,42 @@ void WaveformGeometry::geometryChange(const QRectF& newGeometry, const QRectF& o
         update();
 }
 
+// The software renderer draws no custom geometry (a machine without a GPU driver, a remote
+// session): there each bar is a rectangle node of the same place and size.
+QSGNode* WaveformGeometry::updateBarNodes(QSGNode* oldNode) {
+    const int bars = m_barWidth > 0 ? static_cast<int>(m_samples.size()) : 0;
+    if (bars == 0) {
+        delete oldNode;
+        return nullptr;
+    }
+    QSGNode* root = oldNode;
+    if (!root)
+        root = std::make_unique<QSGNode>().release();
+    while (root->childCount() > bars) {
+        QSGNode* last = root->lastChild();
+        root->removeChildNode(last);
+        delete last;
+    }
+    while (root->childCount() < bars)
+        root->appendChildNode(std::unique_ptr<QSGRectangleNode>(window()->createRectangleNode()).release());
+    const double middle = height() / 2;
+    // A one-pixel bar is a line through the pixel's middle, as the line geometry draws it.
+    double x = m_barWidth == 1 ? 0.5 : 0.0;
+    int i = 0;
+    for (QSGNode* child = root->firstChild(); child; child = child->nextSibling(), ++i) {
+        auto* bar = static_cast<QSGRectangleNode*>(child);
+        const double half = std::max(2.0, std::abs(m_samples[i] * height())) / 2;
+        bar->setRect(QRectF(x, middle - half, m_barWidth, 2 * half));
+        bar->setColor(m_waveColor);
+        x += m_barStep;
+    }
+    m_colorChanged = false;
+    return root;
+}
+
 QSGNode* WaveformGeometry::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    if (window() && window()->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return updateBarNodes(oldNode);
     const WaveformShape shape = waveformShape(m_barWidth);
     const int vertexCount = waveformVertexCount(shape, m_samples.size());
     if (vertexCount == 0) {

@@ -7,7 +7,8 @@ namespace QuickGadget {
 
 // A waveform drawn through the scene graph: one bar per peak value (0..1, sign ignored), at
 // least 2 px high, centred vertically. The node, geometry and material are kept from frame to
-// frame; vertices are reallocated only when their count changes. GUI thread, except the node
+// frame; vertices are reallocated only when their count changes. Under the software renderer,
+// which draws no custom geometry, the bars are rectangle nodes. GUI thread, except the node
 // update, which runs on the render thread while the GUI thread waits.
 class WaveformGeometry : public QQuickItem {
     Q_OBJECT
@@ -40,6 +41,8 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    QSGNode* updateBarNodes(QSGNode* oldNode);
+
     QList<qreal> m_samples;
     QColor m_waveColor{0x33, 0x7a, 0xb7};
     int m_barWidth = 2;
