@@ -116,58 +116,6 @@ TEST(UsbBulkLibSessionLoopback, FramesComeBackExactAndInOrderThenUnplugMidTraffi
     EXPECT_EQ(liveBefore, sim().liveObjects());
 }
 
-TEST(UsbBulkLibSessionLoopback, FramesSentFromTheCallerAndByTheWorkerKeepOneOrderPastABusyPort)
-{
-    const uint32_t liveBefore = sim().liveObjects();
-    std::mt19937 random(20261218);
-    const uint32_t device = attachDevice("loop-3");
-    ASSERT_NE(0u, device);
-    sim().setRxChunking(device, 0, 0);
-    FrameCollector collector;
-    auto session = std::make_unique<UsbBulkLibSession>(describe("loop-3"), std::make_shared<FrameTranslator>());
-    ASSERT_TRUE(session->isActive());
-    session->registerObserver(&collector);
-
-    std::vector<std::vector<uint8_t>> sent;
-    for (int i = 0; i < 600; ++i) {
-        if (i % 50 == 10) {
-            // The port refuses a few sends: what the caller could not send waits for the worker,
-            // and what is queued behind it must not overtake it.
-            sim().setBusy(device, 1 + random() % 3);
-        }
-        sent.push_back(randomPayload(random));
-        switch (random() % 3) {
-        case 0:
-            ASSERT_EQ(0, session->sendMessage(new FrameMessage(sent.back())));
-            break;
-        case 1:
-            ASSERT_EQ(0, session->queueMessage(new FrameMessage(sent.back())));
-            session->sendQueued();
-            break;
-        default:
-            // Queued now, sent along with a later one.
-            ASSERT_EQ(0, session->queueMessage(new FrameMessage(sent.back())));
-            break;
-        }
-        if (i % 100 == 99) {
-            session->sendQueued();
-            ASSERT_TRUE(collector.waitFor(sent.size(), 60s)) << collector.frames().size();
-        }
-    }
-    session->sendQueued();
-    ASSERT_TRUE(collector.waitFor(sent.size(), 60s)) << collector.frames().size() << " of " << sent.size();
-    const auto received = collector.frames();
-    ASSERT_EQ(sent.size(), received.size());
-    for (size_t i = 0; i < sent.size(); ++i) {
-        ASSERT_EQ(sent[i], received[i]) << "frame " << i;
-    }
-    session->unregisterObserver(&collector);
-    session.reset();
-    sim().detach(device);
-    EXPECT_EQ(0, FrameMessage::live.load());
-    EXPECT_EQ(liveBefore, sim().liveObjects());
-}
-
 TEST(UsbBulkLibSessionLoopback, SessionDestroyedWhileTheDriverDelivers)
 {
     // The device keeps delivering while sessions come and go; none may be reached after it

@@ -1,7 +1,6 @@
 #include "mixer/device/ParameterSynchronizer.h"
 
 #include "mixer/device/ChangeSource.h"
-#include "mixer/device/ReportPass.h"
 #include "mixer/device/TK46ParameterDB.h"
 #include "mixer/protocol/TK46Message.h"
 #include "platform/RAssert.h"
@@ -41,8 +40,7 @@ std::atomic<int64_t> g_dumpRetryMs{ParameterSynchronizer::kDumpRetryInterval.cou
 
 } // namespace
 
-ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db)
-    : m_pDB(db), m_homeThread(std::this_thread::get_id())
+ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db) : m_pDB(db)
 {
     R_ASSERT(m_pDB != nullptr, "m_pDB != nullptr");
     m_pDB->addObserver(this);
@@ -208,23 +206,8 @@ void ParameterSynchronizer::queue(TK46Message* message)
     }
     std::lock_guard<std::mutex> lock(m_sendLock);
     // Detached: the change is dropped; the next attach asks the mixer for everything anyway.
-    if (m_session == nullptr) {
-        return;
-    }
-    if (std::this_thread::get_id() == m_homeThread && Pexa::ReportPass::active()) {
-        m_session->queueMessage(owned.release());
-        Pexa::ReportPass::atEnd(&ParameterSynchronizer::sendQueued, this);
-    } else {
+    if (m_session != nullptr) {
         m_session->sendMessage(owned.release());
-    }
-}
-
-void ParameterSynchronizer::sendQueued(void* synchronizer)
-{
-    auto* self = static_cast<ParameterSynchronizer*>(synchronizer);
-    std::lock_guard<std::mutex> lock(self->m_sendLock);
-    if (self->m_session != nullptr) {
-        self->m_session->sendQueued();
     }
 }
 

@@ -4,9 +4,8 @@
 // writes; changes and dumps from the mixer go into the database, marked as its own so they
 // are not echoed. Database callbacks arrive with the database lock (and maybe the session
 // lock) held, so nothing is sent from them: each message is put straight into the session's
-// queue, which takes a lock of its own, and leaves in the order the database made the
-// changes: through the session's worker, or, for a change written on the thread that made
-// this object, from that thread once the write's report pass is over and the lock released.
+// queue, which takes a lock of its own and wakes the session's worker, and leaves from the
+// worker in the order the database made the changes.
 
 #include "mixer/device/IParameterDBObserver.h"
 #include "mixer/device/ITK46ParameterDBObserver.h"
@@ -20,7 +19,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace TK46 {
@@ -65,8 +63,6 @@ protected:
 
 private:
     void queue(TK46Message* message);
-    // End of a write's report pass on the home thread: sends what the pass queued.
-    static void sendQueued(void* synchronizer);
     // Timer thread: asks again unless the attachment it was scheduled for has ended or has
     // its dump.
     void retryDump(uint64_t attachment, std::chrono::milliseconds interval);
@@ -82,9 +78,6 @@ private:
     std::atomic<bool> m_dumpRecalled{false};
     std::atomic<bool> m_holdsMixerImage{false};
     TK46ParameterDB* const m_pDB;
-    // The thread that made this object, which also ends it: a change written there is sent
-    // from there once the database's lock is released, without waking the session's worker.
-    std::thread::id const m_homeThread;
     // Runs the dump retries. Last, so that it stops before anything it uses goes.
     Pexa::BasicTimer<> m_timer;
 };

@@ -26,19 +26,12 @@ ReportPass::~ReportPass()
     }
 }
 
-bool ReportPass::active() { return state().depth > 0; }
-
 void ReportPass::atEnd(Callback callback, void* context)
 {
     State& s = state();
     if (s.depth == 0) {
         callback(context);
         return;
-    }
-    for (auto const& call : s.due) {
-        if (call.first == callback && call.second == context) {
-            return;
-        }
     }
     try {
         s.due.emplace_back(callback, context);

@@ -16,13 +16,9 @@ public:
     ReportPass(ReportPass const&) = delete;
     ReportPass& operator=(ReportPass const&) = delete;
 
-    // Whether the calling thread is inside a pass.
-    static bool active();
-
     using Callback = void (*)(void* context);
     // Runs callback(context) at the end of the calling thread's outermost pass, or at once
-    // outside any pass. Callbacks run in the order they were first asked for; one asked for
-    // again in the same pass runs once.
+    // outside any pass. Callbacks run in the order they were asked for.
     static void atEnd(Callback callback, void* context);
 
 private:

@@ -316,8 +316,6 @@ std::vector<uint8_t> TK46ParameterDB::getChunkData(char const* chunkName)
 
 bool TK46ParameterDB::recallChunkData(std::vector<uint8_t> const& data, char const* chunkName, void* source)
 {
-    // What the chunk observers hand on waits until the lock is released, as for any write.
-    Pexa::ReportPass pass;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (chunkName == nullptr || data.empty()) {
         return false;

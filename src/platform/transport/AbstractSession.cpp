@@ -21,12 +21,6 @@ AbstractSession::~AbstractSession()
 
 int32_t AbstractSession::sendMessage(AbstractMessage* message)
 {
-    int32_t const queued = queueMessage(message);
-    return queued < 0 ? queued : onSendMessage();
-}
-
-int32_t AbstractSession::queueMessage(AbstractMessage* message)
-{
     if (message == nullptr) {
         return Result::Fail;
     }
@@ -41,41 +35,7 @@ int32_t AbstractSession::queueMessage(AbstractMessage* message)
         delete message;
         return Result::Fail;
     }
-    return 0;
-}
-
-void AbstractSession::sendQueued()
-{
-    onSendQueued();
-}
-
-int32_t AbstractSession::sendOnce(uint8_t*, uint32_t, uint32_t& sent)
-{
-    sent = 0;
-    return Result::Fail;
-}
-
-bool AbstractSession::sendPendingOnce()
-{
-    encode();
-    std::vector<uint8_t> bytes;
-    {
-        std::lock_guard<std::mutex> guard(m_txBufferLock);
-        bytes.assign(m_tx.begin() + static_cast<std::ptrdiff_t>(m_txHead), m_tx.end());
-    }
-    if (bytes.empty()) {
-        return true;
-    }
-    uint32_t sent = 0;
-    int32_t const result = sendOnce(bytes.data(), static_cast<uint32_t>(bytes.size()), sent);
-    std::size_t const taken = result >= 0 ? std::min<std::size_t>(sent, bytes.size()) : 0;
-    std::lock_guard<std::mutex> guard(m_txBufferLock);
-    m_txHead += taken;
-    if (m_txHead == m_tx.size()) {
-        m_tx.clear();
-        m_txHead = 0;
-    }
-    return taken == bytes.size();
+    return onSendMessage();
 }
 
 void AbstractSession::registerObserver(ISessionObserver* observer)
@@ -92,7 +52,7 @@ void AbstractSession::unregisterObserver(ISessionObserver* observer)
 
 uint32_t AbstractSession::bufferedTxBytes() const
 {
-    std::lock_guard<std::mutex> guard(m_txBufferLock);
+    std::lock_guard<std::mutex> guard(m_lock);
     return static_cast<uint32_t>(m_tx.size() - m_txHead);
 }
 
@@ -103,7 +63,7 @@ int32_t AbstractSession::callbackRequest()
 
 uint32_t AbstractSession::popTxQueue(uint8_t* destination, uint32_t capacity)
 {
-    std::lock_guard<std::mutex> guard(m_txBufferLock);
+    std::lock_guard<std::mutex> guard(m_lock);
     const std::size_t available = m_tx.size() - m_txHead;
     const std::size_t n = std::min<std::size_t>(available, capacity);
     if (n == 0 || destination == nullptr) {
@@ -152,7 +112,7 @@ int32_t AbstractSession::encode()
         if (result < 0) {
             return 0;
         }
-        std::lock_guard<std::mutex> guard(m_txBufferLock);
+        std::lock_guard<std::mutex> guard(m_lock);
         if (m_txHead != 0 && m_txHead >= m_tx.size() / 2) {
             m_tx.erase(m_tx.begin(), m_tx.begin() + static_cast<std::ptrdiff_t>(m_txHead));
             m_txHead = 0;

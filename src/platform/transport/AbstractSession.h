@@ -32,8 +32,6 @@ public:
     std::string const& getDeviceId() const override { return m_name; }
     InterfaceType getInterfaceType() const override { return m_interfaceType; }
     int32_t sendMessage(AbstractMessage* message) override;
-    int32_t queueMessage(AbstractMessage* message) override;
-    void sendQueued() override;
     void registerObserver(ISessionObserver* observer) override;
     void unregisterObserver(ISessionObserver* observer) override;
     bool isActive() const override { return m_active.load(std::memory_order_acquire); }
@@ -44,11 +42,7 @@ public:
     virtual int32_t pushRxQueue(uint8_t const* data, uint32_t length);
     virtual int32_t send(uint8_t* data, uint32_t length, uint32_t& sent);
 
-    // Held while queued messages become bytes and bytes go to the transport, so that whoever
-    // sends (the worker, or a caller of sendQueued) sends everything in queue order.
-    std::mutex& txLock() { return m_txLock; }
-
-    // With txLock held: encodes every queued message into the tx buffer; stops at the first
+    // Worker thread: encodes every queued message into the tx buffer; stops at the first
     // message that fails to encode, leaving the rest for the next Tx wake. Always 0.
     int32_t encode();
     // Worker thread: decodes the rx buffer and hands each message to every observer, in the
@@ -57,13 +51,6 @@ public:
 
 protected:
     virtual int32_t onSendMessage() = 0;
-    // What sendQueued does; without a direct road, the worker is woken as for sendMessage.
-    virtual void onSendQueued() { onSendMessage(); }
-    // With txLock held: encodes the queued messages and offers every pending byte to sendOnce,
-    // once; what the transport does not take stays pending. True when nothing stays.
-    bool sendPendingOnce();
-    // One attempt to hand bytes to the transport, without waiting; none by default.
-    virtual int32_t sendOnce(uint8_t* data, uint32_t length, uint32_t& sent);
     void setActive(bool active) { m_active.store(active, std::memory_order_release); }
 
 private:
@@ -73,10 +60,6 @@ private:
     std::shared_ptr<IMessageTranslator> const m_translator;
     Observers<ISessionObserver, ObserversNoLock> m_observers;
     mutable std::mutex m_lock;
-    std::mutex m_txLock;
-    // Guards m_tx and m_txHead only, never held while anything else is called: the session
-    // lock is held while deliveries run, which must not hold up a sender.
-    mutable std::mutex m_txBufferLock;
     // Bytes before m_txHead were already handed out; kept to avoid moving the tail on
     // every piece.
     std::vector<uint8_t> m_tx;

@@ -85,11 +85,6 @@ int32_t CommunicationWorker::wakeup(eWakeupFactor factor)
     return 0;
 }
 
-bool CommunicationWorker::onWorkerThread() const
-{
-    return m_threadId.load() == std::this_thread::get_id();
-}
-
 int32_t CommunicationWorker::wakeupNoLock(eWakeupFactor factor)
 {
     return wakeup(factor);
@@ -116,7 +111,6 @@ int32_t CommunicationWorker::txProcess()
     if (session == nullptr || !m_staging) {
         return Result::Fail;
     }
-    std::lock_guard<std::mutex> tx(session->txLock());
     session->encode();
     return sendPending(*session);
 }
@@ -149,7 +143,6 @@ int32_t CommunicationWorker::sendPending(AbstractSession& session)
 
 void CommunicationWorker::run()
 {
-    m_threadId.store(std::this_thread::get_id());
     for (;;) {
         uint32_t bits = 0;
         {
@@ -168,7 +161,6 @@ void CommunicationWorker::run()
             session->callbackRequest();
         }
         if (bits & bitOf(eWakeupFactor::Tx)) {
-            std::lock_guard<std::mutex> tx(session->txLock());
             session->encode();
             sendPending(*session);
         }

@@ -35,8 +35,6 @@ public:
     int32_t clearSession() override;
     int32_t wakeup(eWakeupFactor factor) override;
     int32_t wakeupNoLock(eWakeupFactor factor);
-    // Whether the caller is this worker's thread.
-    bool onWorkerThread() const;
 
     // One synchronous send or decode step, for callers without the thread.
     int32_t txProcess();
@@ -54,7 +52,6 @@ private:
     std::atomic<AbstractSession*> m_session{nullptr};
     std::unique_ptr<std::thread> m_thread;
     std::atomic<uint32_t> m_wake{0};
-    std::atomic<std::thread::id> m_threadId{};
     bool m_initialized = false;
     std::unique_ptr<uint8_t[]> m_staging;
     std::mutex m_lock;

@@ -16,13 +16,6 @@ public:
     virtual InterfaceType getInterfaceType() const = 0;
     // The session takes ownership of `message` in every case, also on failure.
     virtual int32_t sendMessage(AbstractMessage* message) = 0;
-    // Queues `message` behind everything sent or queued before, like sendMessage, but leaves
-    // the sending to the caller's next sendQueued(). Takes ownership in every case.
-    virtual int32_t queueMessage(AbstractMessage* message) { return sendMessage(message); }
-    // Sends what queueMessage left: on the calling thread when the session can do so at once
-    // without waiting, otherwise through its worker. Not with a lock held that a delivery from
-    // this session takes.
-    virtual void sendQueued() {}
     virtual void registerObserver(ISessionObserver* observer) = 0;
     virtual void unregisterObserver(ISessionObserver* observer) = 0;
     virtual bool isActive() const = 0;

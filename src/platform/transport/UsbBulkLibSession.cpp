@@ -88,32 +88,6 @@ int32_t UsbBulkLibSession::onSendMessage()
     return wakeWorker(eWakeupFactor::Tx);
 }
 
-void UsbBulkLibSession::onSendQueued()
-{
-    std::shared_lock<std::shared_mutex> guard(m_workerLock);
-    if (m_worker == nullptr) {
-        return;
-    }
-    // The worker sends for itself in its next pass; it may be delivering, with the session
-    // lock held, right now.
-    if (!m_worker->onWorkerThread()) {
-        std::unique_lock<std::mutex> tx(txLock(), std::try_to_lock);
-        if (tx.owns_lock() && sendPendingOnce()) {
-            return;
-        }
-    }
-    m_worker->wakeupNoLock(eWakeupFactor::Tx);
-}
-
-int32_t UsbBulkLibSession::sendOnce(uint8_t* data, uint32_t length, uint32_t& sent)
-{
-    sent = 0;
-    if (data == nullptr || length == 0 || m_vcom == nullptr) {
-        return Result::Fail;
-    }
-    return m_vcom->send(data, length, sent);
-}
-
 int32_t UsbBulkLibSession::wakeup(uint16_t, VCOM::IVCom&)
 {
     wakeWorker(eWakeupFactor::CallbackRequest);

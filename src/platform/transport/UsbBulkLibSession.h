@@ -56,10 +56,6 @@ public:
 
 protected:
     int32_t onSendMessage() override;
-    // Off the worker, sends at once when the worker is not sending and the port takes the
-    // bytes without waiting; anything else is left to the worker.
-    void onSendQueued() override;
-    int32_t sendOnce(uint8_t* data, uint32_t length, uint32_t& sent) override;
 
 private:
     int32_t wakeWorker(Pexa::Communication::eWakeupFactor factor);
