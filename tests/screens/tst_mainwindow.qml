@@ -23,12 +23,19 @@ TestCase {
         return window
     }
 
+    // Ends a window as the application ends it: closed first (which lets its screens go),
+    // then destroyed.
+    function closeAndDestroy(w) {
+        w.quitConfirmed = true
+        w.close()
+        w.destroy()
+    }
+
     function cleanup() {
         if (window) {
             // Let a pending picture of the view being left finish before the window goes.
             wait(250)
-            window.quitConfirmed = true
-            window.destroy()
+            closeAndDestroy(window)
             window = null
         }
         world.reset(false)
@@ -278,8 +285,7 @@ TestCase {
         compare(w.languageSelector.currentLanguage, "ja_JP")
 
         wait(250)
-        w.quitConfirmed = true
-        w.destroy()
+        closeAndDestroy(w)
         window = null
         // The settings are written when the window goes, as at the end of a run.
         tryVerify(function () { return world.setting("language") === "ja_JP" }, 10000)

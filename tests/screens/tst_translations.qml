@@ -23,7 +23,9 @@ TestCase {
     function cleanup() {
         if (window) {
             wait(250)
+            // Closed first, as the application closes it, so that its screens go first.
             window.quitConfirmed = true
+            window.close()
             window.destroy()
             window = null
         }
