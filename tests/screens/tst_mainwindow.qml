@@ -280,8 +280,14 @@ TestCase {
         menu.settingsList.item("language").clicked()
         tryVerify(function () { return menu.detail.currentPage !== null }, 60000)
         tryCompare(menu.detail, "x", 0)
-        mouseClick(findChild(menu.detail.currentPage, "language.ja_JP"))
-        tryCompare(w.settings, "language", "ja_JP", 10000)
+        var row = null
+        tryVerify(function () {
+            row = findChild(menu.detail.currentPage, "language.ja_JP")
+            return row !== null && row.visible && row.width > 0
+        }, 60000)
+        mouseClick(row)
+        // The switch waits a second under the busy cover, then retranslates every screen.
+        tryCompare(w.settings, "language", "ja_JP", 60000)
         compare(w.languageSelector.currentLanguage, "ja_JP")
 
         wait(250)
