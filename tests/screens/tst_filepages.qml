@@ -208,6 +208,28 @@ Item {
             world.reset(false)
         }
 
+        // The mixer refuses the sound pads' edit authority: the load says so, writes no pad,
+        // and gives the authority back.
+        function test_refusedAuthorityLoadsNothing() {
+            var page = makePage(1)
+            page.padSounds = createTemporaryQmlObject(
+                "import QtQml; QtObject { property int writes: 0; function apply(pad, sound) { writes++; return true } }", top)
+            page.synchronizer = createTemporaryQmlObject(
+                "import QtQml; QtObject { property int released: 0;" +
+                " function getEditAuthorityRequest(callback) { callback(null, false) }" +
+                " function releaseEditAuthorityRequest() { released++ } }", top)
+            page.selectedSceneIndex = 0
+            var flow = page.processLoad()
+            tryCompare(page.loadConfirmWindow, "opened", true, 60000)
+            page.loadConfirmWindow.accepted()
+            top.finish(this, flow)
+            tryCompare(page.alertWindow, "opened", true, 60000)
+            compare(page.alertWindow.titleText, "Error: device-sync-failed")
+            compare(page.padSounds.writes, 0)
+            compare(page.synchronizer.released, 1)
+            page.alertWindow.accept()
+        }
+
         function test_cancelledImportKeepsTheFiles() {
             var page = makePage(2)
             var before = text(page)
