@@ -46,6 +46,8 @@ function(tk_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  # Benchmarks that drive the real window share the tests' support headers.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 endfunction()
 
 # tk_add_fuzzer(NAME SOURCES ... LIBS ...)

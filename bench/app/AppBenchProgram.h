@@ -5,6 +5,7 @@
 // world). Both run offscreen and return once the main view behind the launch screen is ready.
 
 #include "app/TK46ControllerApplication.h"
+#include "support/QuickItemSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -37,17 +38,7 @@ inline bool waitFor(const std::function<bool()>& pred, int ms = 30000, int slice
     return true;
 }
 
-// The first item named `name` in the visual tree under root, depth first.
-inline QQuickItem* find(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* hit = find(child, name))
-            return hit;
-    return nullptr;
-}
+using TestSupport::find;
 
 inline bool mainViewReady(QQuickWindow* window, int ms = 60000) {
     return window && waitFor([window] { return window->property("mainViewReady").toBool(); }, ms);

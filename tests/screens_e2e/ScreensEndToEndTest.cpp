@@ -28,6 +28,7 @@
 #include "mixer/params/RQParamAttr.h"
 #include "platform/transport/PlugInServices.h"
 #include "platform/transport/UsbBulkProxy.h"
+#include "support/QuickItemSearch.h"
 #include "transport_session/SimDriver.h"
 
 #include <QAbstractItemModel>
@@ -82,16 +83,7 @@ bool waitUntil(const std::function<bool()>& pred, int ms = 10000) {
     return true;
 }
 
-QQuickItem* find(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* hit = find(child, name))
-            return hit;
-    return nullptr;
-}
+using TestSupport::find;
 
 QPoint at(QQuickItem* item, qreal fx, qreal fy) {
     return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
