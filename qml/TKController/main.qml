@@ -133,9 +133,9 @@ Window {
         // The screens go before the window does. A loader that unloads silences its screen's
         // bindings first; a window torn down with its screens still in place runs them on
         // half-destroyed items, and the script engine's heap does not survive that.
-        mainViewLoader.active = false
-        eulaScreenLoader.active = false
-        launchScreenLoader.active = false
+        mainViewLoader.release()
+        eulaScreenLoader.release()
+        launchScreenLoader.release()
     }
 
     function start() {

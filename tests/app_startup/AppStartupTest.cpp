@@ -10,6 +10,7 @@
 #include "mixer/model/SmdItemTable.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -85,6 +86,41 @@ protected:
 };
 
 }  // namespace
+
+// A window closed while one of its screens is still being built in the background, at
+// several points of that build: the program ends cleanly each time (cutting the build short
+// crashed inside Qt).
+TEST_F(AppStartupTest, ClosingWhileAScreenIsStillBeingBuiltEndsCleanly) {
+    int closedWhileBuilding = 0;
+    for (int afterMs : {0, 20, 50, 100, 150, 200}) {
+        SCOPED_TRACE(afterMs);
+        AppRun run;
+        QElapsedTimer building;
+        bool closed = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWindow* w : QGuiApplication::topLevelWindows()) {
+                QObject* main = w->property("mainViewLoader").value<QObject*>();
+                QObject* eula = w->property("eulaScreenLoader").value<QObject*>();
+                // Loader.Loading
+                const bool loading = (main && main->property("status").toInt() == 2) ||
+                                     (eula && eula->property("status").toInt() == 2);
+                if (loading && !building.isValid())
+                    building.start();
+                if (!closed && building.isValid() && (building.elapsed() >= afterMs || !loading)) {
+                    closed = true;
+                    closedWhileBuilding += loading ? 1 : 0;
+                    w->close();
+                }
+            }
+        });
+        poll.start(1);
+        QTimer::singleShot(60000, [] { QGuiApplication::exit(2); });
+        EXPECT_EQ(QGuiApplication::exec(), 0);
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_GT(closedWhileBuilding, 0);
+}
 
 // The first start in empty folders: everything the screens rely on is in place before the
 // loop runs, and the loop ends when the window closes.

@@ -30,6 +30,14 @@ Loader {
         fadeOut.restart()
     }
 
+    // Frees the screen at once, for a window that is going away. A screen still being built
+    // in the background is left to go with its window: Qt 6.4 crashes when an unfinished
+    // build is cut short.
+    function release() {
+        if (root.status !== Loader.Loading)
+            root.active = false
+    }
+
     SequentialAnimation {
         id: fadeOut
         PropertyAction { target: root; property: "layer.enabled"; value: true }
