@@ -1,6 +1,8 @@
 // Runs the real main window on a display: grabs the launch screen, the detail view, its
 // questions, the channel popup's pages, simple mode and the menu with its pages to PNG, and
 // (with --check) tests pixels at the layout's numbers and drives the window.
+#include "support/QuickItemSearch.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -71,16 +73,7 @@ QImage grab(QQuickWindow* w) {
 }
 
 // Items inside loaders and popups are reached through the visual tree, not the object tree.
-QQuickItem* find(QQuickItem* root, const char* name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == QLatin1String(name))
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* hit = find(child, name))
-            return hit;
-    return nullptr;
-}
+using TestSupport::find;
 
 QPoint at(QQuickItem* item, qreal fx, qreal fy) {
     return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();

@@ -32,7 +32,6 @@
 #include "transport_session/SimDriver.h"
 
 #include <QAbstractItemModel>
-#include <QAudioFormat>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -745,13 +744,9 @@ int phaseStoredWork() {
     padFiles.setSoundPadFileDir(padDir.path());
     QVariantList pads;
     QList<SoundPadIO::SoundData*> sounds;
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
     for (int pad = 0; pad < 6; ++pad) {
         auto* sound = new SoundPadIO::SoundData;
-        sound->setFormat(format);
+        sound->setFormat(TK46::AudioSampleSynchronizer::padFormat());
         sound->pcm()->setData(QByteArray(960 + pad * 2, char(pad)));
         sounds << sound;
         pads << QVariant::fromValue(static_cast<QObject*>(sound));
@@ -1675,11 +1670,7 @@ int phaseConsoleFilesPage(const QString& folder) {
 
 SoundPadIO::SoundData* padSound(int pad, char fill) {
     auto* sound = new SoundPadIO::SoundData;
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    sound->setFormat(format);
+    sound->setFormat(TK46::AudioSampleSynchronizer::padFormat());
     sound->pcm()->setData(QByteArray(960 + pad * 32, char(fill + pad)));
     return sound;
 }
@@ -1848,11 +1839,7 @@ bool writeSine(const QString& path, int format, double seconds) {
 // The pad's sound before the edit: one second of a quiet 300 Hz sine.
 std::unique_ptr<SoundPadIO::SoundData> oldPadSound() {
     auto sound = std::make_unique<SoundPadIO::SoundData>();
-    QAudioFormat format;
-    format.setSampleRate(48000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    sound->setFormat(format);
+    sound->setFormat(TK46::AudioSampleSynchronizer::padFormat());
     QByteArray pcm(48000 * 2, Qt::Uninitialized);
     for (int f = 0; f < 48000; ++f)
         qToLittleEndian<qint16>(qint16(3000 * std::sin(2 * M_PI * 300 * f / 48000.0)), pcm.data() + 2 * f);
