@@ -148,14 +148,21 @@ void BM_EditToFrameAtSimulator(benchmark::State& state)
         auto const called = Clock::now();
         // Watches the simulator's lock-free count of written changes and reads the image only
         // once it moved: spinning on the image itself would take the simulator's lock over and
-        // over and hold up the very write being timed.
+        // over and hold up the very write being timed. At drag pace the GUI thread sleeps
+        // meanwhile, as it does in the program once the edit is handed on, and the simulator
+        // tells when it wrote: spinning here held a core that the kernel may have put the
+        // road's woken threads on, and they waited there for the spinner's time slice
+        // (milliseconds). Back to back it keeps the core, as a flood of edits does.
         Clock::time_point done;
         for (;;) {
             uint64_t const now = c.line.mixer.hostParamWrites();
             if (now == writes) {
+                if (spacing.count() > 0) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
                 continue;
             }
-            done = Clock::now();
+            done = Clock::time_point(std::chrono::nanoseconds(c.line.mixer.lastHostParamWriteNs()));
             writes = now;
             uint32_t seen = 0;
             if (c.line.mixer.param(3, 0, seen) && static_cast<int32_t>(seen) == value) {

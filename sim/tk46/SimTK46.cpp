@@ -274,6 +274,10 @@ void SimTK46::handleParamChange(const SimHostFrame& f)
         return;
     }
     ++m_stats.paramWrites;
+    m_lastHostParamWriteNs.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count(),
+                                 std::memory_order_relaxed);
     m_hostParamWrites.fetch_add(1, std::memory_order_release);
     if (m_config.echo) report(f.item, f.channel, f.element, value);
 }

@@ -172,6 +172,10 @@ public:
     // Parameter changes from the host written into the image so far. Read without the lock, so
     // that a watcher waiting for a change does not hold up the simulator it watches.
     uint64_t hostParamWrites() const { return m_hostParamWrites.load(std::memory_order_acquire); }
+    // When the latest of them was written (steady clock, nanoseconds since its epoch), so that
+    // a watcher can sleep meanwhile and still learn when the write happened. Read it after
+    // hostParamWrites() has moved.
+    int64_t lastHostParamWriteNs() const { return m_lastHostParamWriteNs.load(std::memory_order_relaxed); }
     // Fixes a meter's reading; meters not fixed move on their own.
     void setMeter(unsigned meter, int16_t level, int16_t peakMarker);
     // Sends raw bytes to the host through the fault switches, for tests of odd input.
@@ -203,6 +207,7 @@ private:
 
     mutable std::mutex m_lock;
     std::atomic<uint64_t> m_hostParamWrites{0};
+    std::atomic<int64_t> m_lastHostParamWriteNs{0};
     std::mutex m_outLock; // keeps deliveries in order across threads
     std::unique_ptr<SimImage> m_image;
     SimConfig m_config;
