@@ -3,40 +3,39 @@ import Common
 import ruvaka.rqframework
 
 // A gain-reduction bar growing down from the top.
-Item {
+Rectangle {
     id: root
 
-    property alias deviceID: handler.deviceID
-    property alias meterID: handler.meterID
-    property alias expression: handler.expression
-    property alias updateTimer: handler.updateTimer
+    property alias deviceID: reader.deviceID
+    property alias meterID: reader.meterID
+    property alias expression: reader.expression
+    property alias updateTimer: reader.updateTimer
     property bool backgroundColorLightness: false
     property bool landscape: false
-    property alias level: handler.level
+    property alias level: reader.level
 
     implicitWidth: 8
     implicitHeight: 70
+    color: TKStyle.current.colors.meterBackground.lightColor
 
     function updateMeter() {
-        handler.update()
+        reader.update()
     }
 
-    RQMeterDataHandler {
-        id: handler
+    // Hidden meters cost nothing but the tick's call.
+    RQMeterReader {
+        id: reader
+        active: root.visible
     }
 
     Rectangle {
-        anchors.fill: parent
-        color: TKStyle.current.colors.meterBackground.lightColor
-        Rectangle {
-            id: bar
-            objectName: "grBar"
-            readonly property real lit: Math.max(0, Math.min(1, handler.level))
-            width: parent.width
-            // Whole pixels: a change smaller than a pixel moves nothing and redraws nothing.
-            height: Math.round(parent.height * lit)
-            visible: height > 0
-            color: "#efb254"
-        }
+        id: bar
+        objectName: "grBar"
+        readonly property real lit: Math.max(0, Math.min(1, reader.level))
+        width: parent.width
+        // Whole pixels: a change smaller than a pixel moves nothing and redraws nothing.
+        height: Math.round(parent.height * lit)
+        visible: height > 0
+        color: "#efb254"
     }
 }

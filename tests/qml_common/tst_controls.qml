@@ -267,11 +267,10 @@ TestCase {
         var m = createTemporaryObject(levelComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1, landscape: true, width: 70, height: 8 })
         m.updateMeter()
         verify(m.peak)
-        var lamp = findChild(m, "peakLamp")
-        var p = lamp.mapToItem(m, 0, 0)
-        compare(p.x, 66)
-        compare(lamp.width, 4)
-        tryVerify(function () { return near(pixelAt(m, 68, 4), "#d05848") })
+        // The lamp is the last 4 pixels, after a 3-pixel gap.
+        tryVerify(function () { return near(pixelAt(m, 66, 4), "#d05848") })
+        verify(near(pixelAt(m, 69, 4), "#d05848"), "lamp's far end " + pixelAt(m, 69, 4))
+        verify(!near(pixelAt(m, 65, 4), "#d05848"), "gap before the lamp " + pixelAt(m, 65, 4))
         verify(near(pixelAt(m, 1, 4), "#71bf39"), "quiet end of the bar at the left")
     }
 
@@ -287,8 +286,8 @@ TestCase {
     // Bars move in whole pixels, so a level change smaller than a pixel redraws nothing.
     function test_meter_bars_move_only_by_whole_pixels_data() {
         return [
-            { tag: "level", comp: levelComp, bar: "levelBar" },
-            { tag: "gain reduction", comp: grComp, bar: "grBar" },
+            { tag: "level", comp: levelComp, lit: function (m) { return m.litLength } },
+            { tag: "gain reduction", comp: grComp, lit: function (m) { return findChild(m, "grBar").height } },
         ]
     }
     function test_meter_bars_move_only_by_whole_pixels(data) {
@@ -296,18 +295,17 @@ TestCase {
         world.setMeter(dev, RQMeterID.Input_Ch1, -294)
         var m = createTemporaryObject(data.comp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1 })
         m.updateMeter()
-        var bar = findChild(m, data.bar)
-        var before = bar.height
+        var before = data.lit(m)
         var level = m.level
         compare(before, Math.round(before))
         world.setMeter(dev, RQMeterID.Input_Ch1, -295)
         m.updateMeter()
         verify(m.level !== level, "the level itself moved")
-        compare(bar.height, before)
+        compare(data.lit(m), before)
         world.setMeter(dev, RQMeterID.Input_Ch1, -100)
         m.updateMeter()
-        verify(bar.height !== before)
-        compare(bar.height, Math.round(bar.height))
+        verify(data.lit(m) !== before)
+        compare(data.lit(m), Math.round(data.lit(m)))
     }
 
     function test_meter_on_shared_timer_polls_only_while_visible() {
