@@ -2,9 +2,12 @@
 // Reports, once the first window has put its first frame on screen, how long that took since
 // the launcher's time stamp (TK_BENCH_T0_NS, CLOCK_REALTIME in ns, taken just before exec)
 // and the peak resident memory so far, then closes every window so the program ends as a
-// user's close would end it.
+// user's close would end it. For a closer look, TK_BENCH_SMAPS=<file> keeps the memory map
+// at that point and TK_BENCH_GRAB=<png> a picture of the window.
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -43,6 +46,19 @@ inline void arm(const char* label) {
             done = true;
             std::printf("%s first_frame_ms=%.1f peak_rss_kib=%ld\n", label, (nowNs() - start) / 1e6, peakKiB());
             std::fflush(stdout);
+            // The memory map at this point, for telling what the peak is made of.
+            if (const char* copy = std::getenv("TK_BENCH_SMAPS")) {
+                QFile in(QStringLiteral("/proc/self/smaps"));
+                QFile out(QString::fromLocal8Bit(copy));
+                if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+                    out.write(in.readAll());
+            }
+            // Drawn again for the picture: the launch screen, as the first frame showed it.
+            if (const char* grab = std::getenv("TK_BENCH_GRAB")) {
+                for (QWindow* w : QGuiApplication::topLevelWindows())
+                    if (auto* q = qobject_cast<QQuickWindow*>(w))
+                        q->grabWindow().save(QString::fromLocal8Bit(grab));
+            }
             QTimer::singleShot(0, [] {
                 for (QWindow* w : QGuiApplication::topLevelWindows())
                     w->close();
