@@ -5,8 +5,11 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 #include <QSvgRenderer>
+#include <QThreadPool>
 
-#include <memory>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -19,6 +22,8 @@ constexpr qreal kWideLayerWidth = 1024;
 constexpr qreal kMakerLogoX = 30;
 constexpr qreal kMakerLogoY = 30;
 constexpr qreal kMakerLogoWidth = 225;
+// A background painting takes a few tens of milliseconds; past this the frame paints its own.
+constexpr std::chrono::seconds kPaintingWait{10};
 
 void drawSvg(QPainter& painter, const QString& name, const QRectF& rect) {
     QSvgRenderer svg(kBase + name);
@@ -26,6 +31,16 @@ void drawSvg(QPainter& painter, const QString& name, const QRectF& rect) {
 }
 
 }  // namespace
+
+// Shared with the pool thread that paints, which may outlive the item.
+struct LaunchArt::Painting {
+    QSizeF size;
+    qreal devicePixelRatio = 1;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    QImage image;
+};
 
 LaunchArt::LaunchArt(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, true);
@@ -67,10 +82,49 @@ QImage LaunchArt::paint(const QSizeF& size, qreal devicePixelRatio) {
     return image;
 }
 
+void LaunchArt::startPainting() {
+    QQuickWindow* win = window();
+    const QSizeF size = this->size();
+    if (!win || size.isEmpty())
+        return;
+    const qreal ratio = win->effectiveDevicePixelRatio();
+    if (m_painting && m_painting->size == size && m_painting->devicePixelRatio == ratio)
+        return;
+    auto painting = std::make_shared<Painting>();
+    painting->size = size;
+    painting->devicePixelRatio = ratio;
+    m_painting = painting;
+    QThreadPool::globalInstance()->start([painting] {
+        QImage image = paint(painting->size, painting->devicePixelRatio);
+        const std::lock_guard<std::mutex> lock(painting->mutex);
+        painting->image = std::move(image);
+        painting->finished = true;
+        painting->done.notify_all();
+    });
+}
+
+QImage LaunchArt::takePicture(const QSizeF& size, qreal devicePixelRatio) {
+    const std::shared_ptr<Painting> painting = std::move(m_painting);
+    if (painting && painting->size == size && painting->devicePixelRatio == devicePixelRatio) {
+        std::unique_lock<std::mutex> lock(painting->mutex);
+        if (painting->done.wait_for(lock, kPaintingWait, [&] { return painting->finished; }))
+            return std::move(painting->image);
+    }
+    return paint(size, devicePixelRatio);
+}
+
 void LaunchArt::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    if (newGeometry.size() != oldGeometry.size()) {
+        startPainting();
         update();
+    }
+}
+
+void LaunchArt::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window)
+        startPainting();
 }
 
 QSGNode* LaunchArt::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
@@ -83,11 +137,12 @@ QSGNode* LaunchArt::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
     }
     if (node && m_paintedSize == size)
         return node;
-    // Painted here, once the size is final, rather than at each step of the first layout.
     // The image is let go once it is a texture: only the texture stays.
-    std::unique_ptr<QSGTexture> texture(window()->createTextureFromImage(paint(size, window()->effectiveDevicePixelRatio())));
+    QQuickWindow* win = window();
+    std::unique_ptr<QSGTexture> texture(
+        win->createTextureFromImage(takePicture(size, win->effectiveDevicePixelRatio())));
     if (!node) {
-        node = window()->createImageNode();
+        node = win->createImageNode();
         node->setOwnsTexture(true);
     }
     node->setTexture(texture.release());
