@@ -1,5 +1,6 @@
 #include "LaunchArt.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -68,7 +69,10 @@ QImage LaunchArt::paint(const QSizeF& size, qreal devicePixelRatio) {
             QRectF(0, (h - kProductBandHeight) / 2, w, kProductBandHeight));
 
     // The product logo at its own size, centred.
-    const QImage product(kBase + QStringLiteral("logo_TK46.png"));
+    // Read as the PNG it is: guessing the format would load every image plug-in first.
+    QImageReader productReader(kBase + QStringLiteral("logo_TK46.png"), "png");
+    productReader.setAutoDetectImageFormat(false);
+    const QImage product = productReader.read();
     const QSizeF productSize = product.size();
     painter.drawImage(QRectF(QPointF((w - productSize.width()) / 2, (h - productSize.height()) / 2), productSize),
                       product);
