@@ -20,7 +20,8 @@ Window {
     readonly property alias mainViewLoader: mainViewLoader
     readonly property alias eulaScreenLoader: eulaScreenLoader
     readonly property alias launchScreenLoader: launchScreenLoader
-    readonly property alias closeConfirmWindow: closeConfirmWindow
+    // Null until the main view is ready: before that a close needs no question.
+    readonly property ConfirmWindow closeConfirmWindow: closeConfirmLoader.item
     readonly property alias languageSelector: languageSelector
     // Where the screens come from; tests may point them elsewhere before start-up.
     property url mainViewSource: "qrc:/TKController/AppMainView/AppMainView.qml"
@@ -262,12 +263,18 @@ Window {
         source: "qrc:/TKController/LaunchScreen/LaunchScreen.qml"
     }
 
-    ConfirmWindow {
-        id: closeConfirmWindow
-        titleText: qsTr("Are you sure you want to exit?")
-        dontShowAgainVisible: true
-        okText: qsTr("Quit")
-        cancelText: qsTr("Cancel")
+    // Built once the main view is ready, the only time a close asks, so that building it and
+    // laying out its text stays out of the launch screen's first frame.
+    Loader {
+        id: closeConfirmLoader
+        active: window.mainViewReady
+        sourceComponent: ConfirmWindow {
+            parent: window.contentItem
+            titleText: qsTr("Are you sure you want to exit?")
+            dontShowAgainVisible: true
+            okText: qsTr("Quit")
+            cancelText: qsTr("Cancel")
+        }
     }
 
     // Last, so that the stored language is applied once the screens exist.

@@ -73,7 +73,7 @@ TestCase {
         tryCompare(w, "visible", true)
         w.close()
         tryCompare(w, "visible", false)
-        verify(!w.closeConfirmWindow.opened)
+        verify(w.closeConfirmWindow === null || !w.closeConfirmWindow.opened)
     }
 
     function test_quitWithBoxTickedOnline() {
