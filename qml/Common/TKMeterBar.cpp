@@ -16,7 +16,7 @@ namespace {
 
 const QColor kLampOn(0xd0, 0x58, 0x48);
 
-// The unlit part, the lit part and the lamp, back to front.
+// The unlit bar, the lit part over it and the lamp, back to front.
 class MeterNode : public QSGNode {
 public:
     QSGRectangleNode* unlit = nullptr;
@@ -154,22 +154,33 @@ QSGNode* TKMeterBar::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         node->lit = fresh.release();
     }
 
+    // Only what moved is set: the software renderer redraws a node whose rectangle or colour was
+    // set, even to the same value. The unlit bar lies under the whole bar and stays, so a level
+    // change redraws the lit part and the strip it left, as the level moves, and nothing more.
     QRectF litRect;
     QRectF source;
+    QRectF lampRect;
     if (m_landscape) {
         litRect = QRectF(0, 0, lit, h);
-        node->unlit->setRect(QRectF(lit, 0, box.width() - lit, h));
-        node->lamp->setRect(QRectF(w - kLamp, 0, kLamp, h));
         source = QRectF(0, 0, lit, h);
+        lampRect = QRectF(w - kLamp, 0, kLamp, h);
     } else {
         litRect = QRectF(0, box.bottom() - lit, w, lit);
-        node->unlit->setRect(QRectF(0, box.top(), w, box.height() - lit));
-        node->lamp->setRect(QRectF(0, 0, w, kLamp));
         source = QRectF(0, box.height() - lit, w, lit);
+        lampRect = QRectF(0, 0, w, kLamp);
     }
-    node->lit->setRect(litRect);
-    node->lit->setSourceRect(scaled(source, dpr));
-    node->unlit->setColor(m_background);
-    node->lamp->setColor(m_peak ? kLampOn : m_background);
+    const QColor lampColor = m_peak ? kLampOn : m_background;
+    if (node->unlit->rect() != box)
+        node->unlit->setRect(box);
+    if (node->unlit->color() != m_background)
+        node->unlit->setColor(m_background);
+    if (node->lit->rect() != litRect || node->lit->sourceRect() != scaled(source, dpr)) {
+        node->lit->setRect(litRect);
+        node->lit->setSourceRect(scaled(source, dpr));
+    }
+    if (node->lamp->rect() != lampRect)
+        node->lamp->setRect(lampRect);
+    if (node->lamp->color() != lampColor)
+        node->lamp->setColor(lampColor);
     return node;
 }

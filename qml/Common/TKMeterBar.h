@@ -3,8 +3,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// A level bar with its peak lamp, drawn as three scene-graph nodes of one item: the unlit part,
-// the lit part of a gradient made once per size, and the lamp. Upright, the lamp is the top
+// A level bar with its peak lamp, drawn as three scene-graph nodes of one item: the unlit bar,
+// over it the lit part of a gradient made once per size, and the lamp. Upright, the lamp is the top
 // 4 pixels and the bar fills upwards below a 3-pixel gap; lying, the lamp is the right-hand
 // 4 pixels and the bar fills to the right. The lit part moves in whole pixels, so a level
 // change smaller than a pixel changes no node and redraws nothing.
