@@ -162,17 +162,33 @@ TestCase {
         }
     }
 
-    // Discovery finishes before the main view loads: the mixer is already online then.
-    function test_startingInSimpleWithAMixerOnlineLeavesItAlone() {
+    // Discovery finishes before the main view loads: the mixer is already online then. The
+    // stored mode must not write to it, and a stored "don't show again" holds.
+    function test_startingWithAMixerOnlineLeavesItAlone_data() {
+        return [
+            { tag: "simple, asks", mode: "simple", skip: false },
+            { tag: "simple, alert suppressed", mode: "simple", skip: true },
+            { tag: "detail, asks", mode: "detail", skip: false },
+            { tag: "detail, alert suppressed", mode: "detail", skip: true }
+        ]
+    }
+    function test_startingWithAMixerOnlineLeavesItAlone(data) {
         world.reset(true)
         world.setIndex("tk46-usb-0001", RQParamID.MIC1_PAIR, 1)
-        world.setSetting("soundSettingsMode", "simple")
+        world.setSetting("soundSettingsMode", data.mode)
+        world.setSetting("skipDeviceConnectionAlert", data.skip)
         var w = openWindow()
         tryCompare(w, "mainViewReady", true, 60000)
         var main = w.mainViewLoader.item
         compare(TKApplication.soundSettingsMode, "detail")
         verify(main.detailModeView.visible)
-        tryCompare(main.deviceConnectionAlert, "opened", true)
+        if (data.skip) {
+            // The alert would open at the next turn of the event loop; give it a few.
+            wait(300)
+            verify(!main.deviceConnectionAlert.opened && !main.deviceConnectionAlert.visible)
+        } else {
+            tryCompare(main.deviceConnectionAlert, "opened", true)
+        }
         compare(world.index("tk46-usb-0001", RQParamID.MIC1_PAIR), 1)
     }
 

@@ -46,6 +46,9 @@ Item {
         id: d
         property string shownMode: "none"
         property bool online: TK46ConnectionWatcher.online
+        // False until the stored settings are read: the binding above may report a mixer
+        // while this view is still being built, before "don't show again" is known.
+        property bool started: false
 
         function showMode(mode) {
             var previous = shownMode
@@ -64,9 +67,10 @@ Item {
         }
 
         function start(stored) {
-            // A mixer found before this view loaded never changes `online`; its arrival is
-            // handled here, before the stored mode could write anything to it.
-            if (stored === "simple" && TK46ConnectionWatcher.online && !TKApplication.firmwareUpdating) {
+            started = true
+            // A mixer found before this view's settings were read is handled here, before
+            // the stored mode could write anything to it.
+            if (TK46ConnectionWatcher.online && !TKApplication.firmwareUpdating) {
                 TKApplication.soundSettingsMode = "detail"
                 // The alert opens once the view is in its window.
                 Qt.callLater(mixerArrived)
@@ -87,7 +91,7 @@ Item {
         }
 
         onOnlineChanged: {
-            if (TKApplication.firmwareUpdating)
+            if (!started || TKApplication.firmwareUpdating)
                 return
             if (online)
                 mixerArrived()
