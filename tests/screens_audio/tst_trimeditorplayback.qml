@@ -184,6 +184,11 @@ Item {
             keyClick(Qt.Key_Space)
             tryVerify(function () { return !button.checked }, 60000)
             compare(editor.currentCursorPosition, 800000)
+            // The player reports the end from its own threads, in more than one step; on a busy
+            // sanitizer run the last of them can come late and land inside the next key press,
+            // which would stop the new playback at once. Let them all in first.
+            wait(500)
+            verify(!editor.playing)
             keyClick(Qt.Key_Space)
             verify(button.checked)
             compare(editor.currentCursorPosition, 0)
