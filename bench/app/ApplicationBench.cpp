@@ -1,6 +1,7 @@
 // The application as a user meets it, measured from outside: its CPU time over a stretch of
 // wall time, read from /proc, offline (no mixer) and online with a simulated TK46 attached
-// and its meters streaming; and how long scripts/run takes, with nothing to rebuild, until
+// and its meters streaming, once with the alert that the mixer came online left open and once
+// with it dismissed for good; and how long scripts/run takes, with nothing to rebuild, until
 // the application's program is running. The program runs offscreen in fresh user folders and
 // is given a few seconds to settle before the CPU is measured. TK_BENCH_CPU_SECONDS shortens
 // or lengthens the measured stretch (30 s); TK_BENCH_APP_PROGRAM measures another build of the
@@ -101,7 +102,10 @@ pid_t spawn(std::vector<std::string> args, std::vector<std::string> env)
     return posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? pid : -1;
 }
 
-std::string freshHome()
+// Fresh user folders; the quit question is off, and with alertDismissed so is the alert that a
+// mixer came online, as for a user who ticked its "don't show again": the steady state, with no
+// dimming layer over the window that every meter frame is blended under.
+std::string freshHome(bool alertDismissed = false)
 {
     char dir[] = "/tmp/tk_cpu_bench_XXXXXX";
     if (mkdtemp(dir) == nullptr) {
@@ -110,17 +114,19 @@ std::string freshHome()
     std::string const home(dir);
     std::string const config = home + "/config/Ruvaka";
     std::system(("mkdir -p '" + config + "' '" + home + "/data'").c_str());
-    std::ofstream(config + "/TKController.conf") << "[General]\nskipCloseConfirmOnOffline=true\n";
+    std::ofstream(config + "/TKController.conf")
+        << "[General]\nskipCloseConfirmOnOffline=true\n" << (alertDismissed ? "skipDeviceConnectionAlert=true\n" : "");
     return home;
 }
 
 void BM_ApplicationCpu(benchmark::State& state)
 {
     bool const online = state.range(0) != 0;
+    bool const alertDismissed = state.range(1) != 0;
     char const* secondsEnv = std::getenv("TK_BENCH_CPU_SECONDS");
     int const seconds = secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 30;
     for (auto _ : state) {
-        std::string const home = freshHome();
+        std::string const home = freshHome(alertDismissed);
         std::vector<std::string> env = environment(home);
         if (online) {
             env.push_back("TK46_USBSIM_ATTACH=1");
@@ -148,7 +154,14 @@ void BM_ApplicationCpu(benchmark::State& state)
         state.counters["cpu_pct_of_one_core"] = 100.0 * cpu / wall;
     }
 }
-BENCHMARK(BM_ApplicationCpu)->ArgName("online")->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ApplicationCpu)
+    ->ArgNames({"online", "alert_dismissed"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // An untimed first run builds whatever is missing; the timed runs find nothing to rebuild.
 void BM_RunScriptToApplication(benchmark::State& state)
