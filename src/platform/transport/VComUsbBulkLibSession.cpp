@@ -179,14 +179,11 @@ void VComUsbBulkLibSession::onSent(bool failed, uint32_t)
         }
         if (failed) {
             m_pendingSendFailed.store(true);
-            wakeup = m_wakeup;
         } else {
-            // Reported with the next callback run: a completed send asks nothing of the owner
-            // at once, and waking its thread for every one (each edit of a drag) costs the
-            // driver's thread a system call and the owner a pass for nothing.
             m_pendingSent.store(true);
             m_pendingSendFailed.store(false);
         }
+        wakeup = m_wakeup;
     }
     callWakeup(wakeup);
 }
