@@ -102,8 +102,12 @@ void TKMeterBar::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
     }
 }
 
+qreal TKMeterBar::barLength() const {
+    return (m_landscape ? width() : height()) - kLamp - kGap;
+}
+
 void TKMeterBar::updateLitLength() {
-    const qreal length = m_landscape ? width() - kLamp - kGap : height() - kLamp - kGap;
+    const qreal length = barLength();
     // NaN and anything outside 0..1 are clamped; the length is in whole pixels.
     const qreal lit = m_level > 0 ? std::min<qreal>(1, m_level) : 0;
     const int litLength = length > 0 ? static_cast<int>(std::lround(length * lit)) : 0;
@@ -132,10 +136,9 @@ QSGNode* TKMeterBar::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
     const qreal w = width();
     const qreal h = height();
-    const qreal length = m_landscape ? w - kLamp - kGap : h - kLamp - kGap;
-    const qreal lit = std::min<qreal>(m_litLength, std::max<qreal>(0, length));
-    const QRectF box = m_landscape ? QRectF(0, 0, std::max<qreal>(0, length), h)
-                                   : QRectF(0, kLamp + kGap, w, std::max<qreal>(0, length));
+    const qreal length = std::max<qreal>(0, barLength());
+    const qreal lit = std::min<qreal>(m_litLength, length);
+    const QRectF box = m_landscape ? QRectF(0, 0, length, h) : QRectF(0, kLamp + kGap, w, length);
 
     const qreal dpr = win->effectiveDevicePixelRatio();
     if (!node->lit || node->box != box.size() || node->landscape != m_landscape || node->dpr != dpr) {

@@ -48,6 +48,8 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    // Along the bar, what the lamp and the gap leave for the level; may be negative.
+    qreal barLength() const;
     void updateLitLength();
 
     qreal m_level = 0;
