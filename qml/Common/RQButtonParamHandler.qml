@@ -6,6 +6,9 @@ import ruvaka.rqframework
 Item {
     id: root
 
+    // Nothing to draw: kept out of the scene, which the renderer walks on every frame.
+    visible: false
+
     property string deviceID: ""
     property int paramID: RQParamID.InvalidID
     property QtObject target: null

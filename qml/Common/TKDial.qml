@@ -72,8 +72,8 @@ Item {
         anchors.centerIn: parent
         snapMode: Dial.SnapAlways
         wheelEnabled: true
-        background: Item {}
-        handle: Item {}
+        background: null
+        handle: null
         onMoved: {
             if (root.paramID !== RQParamID.InvalidID)
                 accessor.setCurrent(dial.value)
@@ -100,19 +100,16 @@ Item {
         }
     }
 
-    Item {
+    Rectangle {
         readonly property real diameter: Math.min(root.width, root.height) - 2
         anchors.centerIn: parent
         width: diameter
         height: diameter
+        radius: width / 2
+        color: "#52545b"
+        border.width: 1
+        border.color: "#f0f0f0"
 
-        Rectangle {
-            anchors.fill: parent
-            radius: width / 2
-            color: "#52545b"
-            border.width: 1
-            border.color: "#f0f0f0"
-        }
         Item {
             objectName: "pointer"
             anchors.fill: parent

@@ -9,7 +9,7 @@ Button {
     objectName: "openButton"
     padding: 10
     focusPolicy: Qt.NoFocus
-    background: Item {}
+    background: null
     contentItem: IconSVG {
         source: "qrc:/TKController/icon_launch.svg"
         size: 10

@@ -10,23 +10,20 @@ Item {
     property bool roundTop: false
     default property alias content: holder.data
 
-    component Face: Item {
+    component Face: Rectangle {
         id: face
-        property color color
+        // An opaque face needs its ends squared off only where the other end is rounded; the
+        // see-through cover keeps both, as they darken its ends where they overlap it.
+        property bool seeThrough: false
+        radius: root.roundTop || root.roundBottom ? 12 : 0
         Rectangle {
-            anchors.fill: parent
-            radius: root.roundTop || root.roundBottom ? 12 : 0
-            color: face.color
-        }
-        // Square off the ends that are not rounded.
-        Rectangle {
-            visible: !root.roundTop
+            visible: !root.roundTop && (face.seeThrough || root.roundBottom)
             width: parent.width
             height: Math.min(12, parent.height)
             color: face.color
         }
         Rectangle {
-            visible: !root.roundBottom
+            visible: !root.roundBottom && (face.seeThrough || root.roundTop)
             width: parent.width
             height: Math.min(12, parent.height)
             y: parent.height - height
@@ -46,6 +43,7 @@ Item {
         objectName: "disabledCover"
         anchors.fill: parent
         color: "#99292d30"
+        seeThrough: true
         visible: !root.enabled
         opacity: 1
     }

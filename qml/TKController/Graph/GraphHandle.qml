@@ -18,6 +18,17 @@ T.AbstractButton {
     transform: Translate { x: -root.width / 2; y: -root.height / 2 }
     focusPolicy: Qt.NoFocus
 
+    // One ring of the soft shadow under the disc; ring 0 is the innermost.
+    component Shadow: Rectangle {
+        property int ring
+        anchors.centerIn: parent
+        width: root.radius * 2 + (ring + 1) * 3
+        height: width
+        radius: width / 2
+        // The ring's strength goes into its colour, not an opacity, so it costs no layer.
+        color: root.grabbed ? Qt.rgba(1, 1, 1, 0.18 - ring * 0.05) : Qt.rgba(0, 0, 0, 0.28 - ring * 0.08)
+    }
+
     contentItem: Text {
         text: root.text
         color: root.textStyle.color
@@ -30,18 +41,9 @@ T.AbstractButton {
 
     background: Item {
         // A soft shadow under the disc; white while the handle is held.
-        Repeater {
-            model: 3
-            Rectangle {
-                required property int index
-                anchors.centerIn: parent
-                width: root.radius * 2 + (index + 1) * 3
-                height: width
-                radius: width / 2
-                color: root.grabbed ? "#ffffff" : "#000000"
-                opacity: root.grabbed ? 0.18 - index * 0.05 : 0.28 - index * 0.08
-            }
-        }
+        Shadow { ring: 0 }
+        Shadow { ring: 1 }
+        Shadow { ring: 2 }
         Rectangle {
             anchors.centerIn: parent
             width: root.radius * 2

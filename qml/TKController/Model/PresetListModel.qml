@@ -7,6 +7,9 @@ import Common
 Item {
     id: root
 
+    // Nothing to draw: kept out of the scene, which the renderer walks on every frame.
+    visible: false
+
     readonly property alias model: list
     property int categoryMask: 0
     property bool includesFactory: true

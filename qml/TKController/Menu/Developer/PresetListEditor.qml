@@ -66,6 +66,8 @@ ColumnLayout {
 
     PresetListModel {
         id: presets
+        // Keeps its place in the column's spacing.
+        visible: true
         presetList: root.presetList
         categoryMask: root.categoryMask
         includesFactory: root.includesFactory

@@ -18,13 +18,16 @@ MenuPage {
     }
     readonly property alias debugPanel: debugPanel
 
+    // The page's rows are spaced with the handlers in them.
     RQIndexParamHandler {
         id: footSwitch
+        visible: true
         deviceID: TK46ConnectionWatcher.currentDeviceID
         paramID: RQParamID.FOOT_SW_SELECT
     }
     RQIndexParamHandler {
         id: pair
+        visible: true
         deviceID: TK46ConnectionWatcher.currentDeviceID
         paramID: RQParamID.MIC1_PAIR
     }

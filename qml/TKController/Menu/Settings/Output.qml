@@ -37,13 +37,16 @@ MenuPage {
         }
     }
 
+    // The page's rows are spaced with the handlers in them.
     RQIndexParamHandler {
         id: mainOut
+        visible: true
         deviceID: TK46ConnectionWatcher.currentDeviceID
         paramID: RQParamID.MAINOUT_SELECT
     }
     RQIndexParamHandler {
         id: auxOut
+        visible: true
         deviceID: TK46ConnectionWatcher.currentDeviceID
         paramID: RQParamID.AUXOUT_SELECT
     }

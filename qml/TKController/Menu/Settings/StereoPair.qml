@@ -15,8 +15,10 @@ MenuPage {
     readonly property alias switchRow: row
     readonly property alias clickCatcher: catcher
 
+    // The page's rows are spaced with the handlers in them.
     RQIndexParamHandler {
         id: pair
+        visible: true
         deviceID: TK46ConnectionWatcher.currentDeviceID
         paramID: RQParamID.MIC1_PAIR
     }
