@@ -25,7 +25,7 @@ T.AbstractButton {
         width: root.radius * 2 + (ring + 1) * 3
         height: width
         radius: width / 2
-        // The ring's strength goes into its colour, not an opacity, so it costs no layer.
+        // Its strength is in its colour: an opacity would give each ring a node of its own.
         color: root.grabbed ? Qt.rgba(1, 1, 1, 0.18 - ring * 0.05) : Qt.rgba(0, 0, 0, 0.28 - ring * 0.08)
     }
 
