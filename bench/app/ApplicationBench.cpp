@@ -1,11 +1,12 @@
 // The application as a user meets it, measured from outside: its CPU time over a stretch of
 // wall time, read from /proc, offline (no mixer) and online with a simulated TK46 attached
 // and its meters streaming, once with the alert that the mixer came online left open and once
-// with it dismissed for good; and how long scripts/run takes, with nothing to rebuild, until
-// the application's program is running. The program runs offscreen in fresh user folders and
-// is given a few seconds to settle before the CPU is measured. TK_BENCH_CPU_SECONDS shortens
-// or lengthens the measured stretch (30 s); TK_BENCH_APP_PROGRAM measures another build of the
-// program (an older one, side by side with this one).
+// with it dismissed for good; the same for the floor under the online figures, a bare Qt Quick
+// window redrawing as many meter bars at the meters' rate; and how long scripts/run takes, with
+// nothing to rebuild, until the application's program is running. The programs run offscreen
+// in fresh user folders and are given a few seconds to settle before the CPU is measured.
+// TK_BENCH_CPU_SECONDS shortens or lengthens the measured stretch (30 s); TK_BENCH_APP_PROGRAM
+// measures another build of the program (an older one, side by side with this one).
 
 #include <benchmark/benchmark.h>
 
@@ -119,12 +120,42 @@ std::string freshHome(bool alertDismissed = false)
     return home;
 }
 
+int cpuSeconds()
+{
+    char const* secondsEnv = std::getenv("TK_BENCH_CPU_SECONDS");
+    return secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 30;
+}
+
+// Starts the program, lets it settle for 5 s and reports its CPU over the next stretch as a
+// share of one core; false (with the error given to the state) when it did not run throughout.
+bool measureCpu(benchmark::State& state, std::string const& path, std::vector<std::string> const& env)
+{
+    pid_t const pid = spawn({path}, env);
+    if (pid < 0) {
+        state.SkipWithError("the program did not start");
+        return false;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    long long const before = cpuTicks(pid);
+    auto const start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(cpuSeconds()));
+    long long const after = cpuTicks(pid);
+    double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stop(pid);
+    if (before < 0 || after < 0) {
+        state.SkipWithError("the program ended early");
+        return false;
+    }
+    double const cpu = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    state.SetIterationTime(wall);
+    state.counters["cpu_pct_of_one_core"] = 100.0 * cpu / wall;
+    return true;
+}
+
 void BM_ApplicationCpu(benchmark::State& state)
 {
     bool const online = state.range(0) != 0;
     bool const alertDismissed = state.range(1) != 0;
-    char const* secondsEnv = std::getenv("TK_BENCH_CPU_SECONDS");
-    int const seconds = secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 30;
     for (auto _ : state) {
         std::string const home = freshHome(alertDismissed);
         std::vector<std::string> env = environment(home);
@@ -132,26 +163,11 @@ void BM_ApplicationCpu(benchmark::State& state)
             env.push_back("TK46_USBSIM_ATTACH=1");
             env.push_back(std::string("TK46_USBSIM_MODEL=") + TK_BENCH_SIM_MODEL);
         }
-        pid_t const pid = spawn({program()}, env);
-        if (pid < 0) {
-            state.SkipWithError("the application did not start");
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        long long const before = cpuTicks(pid);
-        auto const start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
-        long long const after = cpuTicks(pid);
-        double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        stop(pid);
+        bool const measured = measureCpu(state, program(), env);
         std::system(("rm -rf '" + home + "'").c_str());
-        if (before < 0 || after < 0) {
-            state.SkipWithError("the application ended early");
+        if (!measured) {
             return;
         }
-        double const cpu = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
-        state.SetIterationTime(wall);
-        state.counters["cpu_pct_of_one_core"] = 100.0 * cpu / wall;
     }
 }
 BENCHMARK(BM_ApplicationCpu)
@@ -162,6 +178,20 @@ BENCHMARK(BM_ApplicationCpu)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// The floor on this machine: a bare Qt Quick window redrawing as many bars at the meters' rate.
+void BM_MeterFloorCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::string const home = freshHome();
+        bool const measured = measureCpu(state, TK_BENCH_METER_FLOOR, environment(home));
+        std::system(("rm -rf '" + home + "'").c_str());
+        if (!measured) {
+            return;
+        }
+    }
+}
+BENCHMARK(BM_MeterFloorCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // An untimed first run builds whatever is missing; the timed runs find nothing to rebuild.
 void BM_RunScriptToApplication(benchmark::State& state)
