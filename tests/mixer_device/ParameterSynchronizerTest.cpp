@@ -221,6 +221,74 @@ TEST_F(SynchronizerTest, TheMixersDumpIsRecalledAsCommAndReportedAsARecall)
     EXPECT_TRUE(others.take().empty());
 }
 
+// The mixer's dump of what db holds, as it arrives.
+TK46::TK46SyncResponseMessage dumpOf(TK46ParameterDB& mixer)
+{
+    std::vector<uint8_t> const dump = mixer.getChunkData("Comm");
+    TK46::OwnedBytes bytes(new uint8_t[dump.size()]);
+    std::memcpy(bytes.get(), dump.data(), dump.size());
+    return TK46::TK46SyncResponseMessage(1, std::move(bytes), static_cast<uint32_t>(dump.size()));
+}
+
+// The mixer makes its dump on taking the request; what was sent after the request reaches
+// it after that, so the database keeps it through the dump's recall.
+TEST_F(SynchronizerTest, ADumpKeepsWhatWasSentAfterItsRequest)
+{
+    sent();
+    TK46ParameterDB mixer; // as the mixer stood when it took the request
+    mixer.setValue(kPan0, RVariant(-30), false, nullptr);
+    mixer.setValue(kLevel0, RVariant(77u), false, nullptr);
+    mixer.setValue(kLevel1, RVariant(33u), false, nullptr);
+
+    // Sent after the attach's request: a scene (which carries the pan), then an edit.
+    TK46ParameterDB library;
+    library.setValue(kPan0, RVariant(25), false, nullptr);
+    ASSERT_TRUE(db.recallChunkData(library.getChunkData("Scene"), "Scene", nullptr));
+    ASSERT_EQ(show(db.getValue(kPan0)), "s:25");
+    db.setValue(kLevel0, RVariant(50u), true, nullptr);
+    ASSERT_EQ(sent().size(), 2u);
+    others.take();
+    session.deliver(dumpOf(mixer));
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:25");
+    EXPECT_EQ(show(db.getValue(kLevel0)), "u:50");
+    EXPECT_EQ(show(db.getValue(kLevel1)), "u:33") << "the rest is the mixer's";
+    auto const reports = others.take();
+    EXPECT_NE(std::find(reports.begin(), reports.end(), Report{kLevel1, "u:33", &sync, 1}), reports.end());
+    for (Report const& report : reports) {
+        EXPECT_TRUE(report.value != "s:-30" && report.value != "u:77") << "never shown the dump's stale values";
+    }
+    EXPECT_TRUE(sent().empty()) << "nothing kept is sent again";
+
+    // With no request open, nothing sent is known to be newer than a dump.
+    session.deliver(dumpOf(mixer));
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:-30");
+
+    // Two requests open: each dump keeps what went out after its own request.
+    sync.requestDump();
+    db.setValue(kPan0, RVariant(-7), true, nullptr);
+    sync.requestDump();
+    db.setValue(kLevel0, RVariant(60u), true, nullptr);
+    EXPECT_EQ(sent(), (std::vector<std::string>{"dump?", change(kPan0, 0, 0xFFFFFFF9u), "dump?", change(kLevel0, 0, 60)}));
+    session.deliver(dumpOf(mixer));
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:-7");
+    EXPECT_EQ(show(db.getValue(kLevel0)), "u:60");
+    mixer.setValue(kPan0, RVariant(-7), false, nullptr); // taken before the second request
+    mixer.setValue(kName, RVariant("Later"), false, nullptr);
+    session.deliver(dumpOf(mixer));
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:-7");
+    EXPECT_EQ(show(db.getValue(kLevel0)), "u:60");
+    EXPECT_EQ(show(db.getValue(kName)), "t:Later");
+
+    // A new session's dump keeps nothing sent to the one before.
+    sync.requestDump();
+    db.setValue(kPan0, RVariant(-9), true, nullptr);
+    FakeSession second;
+    sync.setSession(&second);
+    second.deliver(dumpOf(mixer));
+    EXPECT_EQ(show(db.getValue(kPan0)), "s:-7");
+    sync.setSession(&session);
+}
+
 // A dump answer that never comes, or that the database cannot recall, is asked for again on
 // the retry interval; a recalled one ends the retries, and each new attachment starts again.
 TEST(SynchronizerDumpRetryTest, AsksAgainUntilADumpIsRecalled)

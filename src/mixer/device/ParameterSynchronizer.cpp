@@ -1,6 +1,7 @@
 #include "mixer/device/ParameterSynchronizer.h"
 
 #include "mixer/device/ChangeSource.h"
+#include "mixer/device/ReportPass.h"
 #include "mixer/device/TK46ParameterDB.h"
 #include "mixer/protocol/TK46Message.h"
 #include "platform/RAssert.h"
@@ -38,6 +39,17 @@ constexpr std::size_t kChunkPadding = 6;
 
 std::atomic<int64_t> g_dumpRetryMs{ParameterSynchronizer::kDumpRetryInterval.count()};
 
+// Requests left unanswered beyond this many are taken as lost: a dump that answers one of
+// them late keeps a little less of what was sent after it.
+constexpr std::size_t kMaxOpenRequests = 8;
+
+uint32_t keyCode(Pexa::ParameterKey const& key) { return (static_cast<uint32_t>(key.item) << 16) | key.channel; }
+
+Pexa::ParameterKey keyOf(uint32_t code)
+{
+    return {static_cast<uint16_t>(code >> 16), static_cast<uint16_t>(code & 0xFFFF)};
+}
+
 } // namespace
 
 ParameterSynchronizer::ParameterSynchronizer(TK46ParameterDB* db) : m_pDB(db)
@@ -73,10 +85,15 @@ void ParameterSynchronizer::setSession(Pexa::Communication::ISession* session)
         // them, and the new one gets the request for its dump before any change.
         std::lock_guard<std::mutex> sendLock(m_sendLock);
         m_session = session;
+        {
+            // A dump of the new session's mixer keeps nothing sent to an earlier one.
+            std::lock_guard<std::mutex> sentLock(m_sentLock);
+            m_openRequests.clear();
+            m_sentKeys.clear();
+            m_sentChunks.clear();
+        }
         if (session != nullptr) {
-            if (auto* request = new (std::nothrow) TK46SyncRequestMessage()) {
-                session->sendMessage(request);
-            }
+            sendDumpRequest();
         }
     }
     if (old != nullptr) {
@@ -85,6 +102,31 @@ void ParameterSynchronizer::setSession(Pexa::Communication::ISession* session)
     if (session != nullptr) {
         scheduleDumpRetry(m_attachment, std::chrono::milliseconds(g_dumpRetryMs.load()));
     }
+}
+
+void ParameterSynchronizer::requestDump()
+{
+    std::lock_guard<std::mutex> lock(m_sendLock);
+    if (m_session != nullptr) {
+        sendDumpRequest();
+    }
+}
+
+void ParameterSynchronizer::sendDumpRequest()
+{
+    auto* request = new (std::nothrow) TK46SyncRequestMessage();
+    if (request == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_sentLock);
+        noteHandOver(nullptr);
+        m_openRequests.push_back(m_handOvers);
+        if (m_openRequests.size() > kMaxOpenRequests) {
+            m_openRequests.pop_front();
+        }
+    }
+    m_session->sendMessage(request);
 }
 
 void ParameterSynchronizer::setDumpRetryInterval(std::chrono::milliseconds interval)
@@ -108,7 +150,7 @@ void ParameterSynchronizer::retryDump(uint64_t attachment, std::chrono::millisec
     if (attachment != m_attachment || m_session == nullptr || m_dumpRecalled.load()) {
         return;
     }
-    queue(new (std::nothrow) TK46SyncRequestMessage());
+    requestDump();
     scheduleDumpRetry(attachment, interval);
 }
 
@@ -121,10 +163,11 @@ void ParameterSynchronizer::onParameterChanged(Pexa::ParameterKey const& key, RV
             return;
         }
     }
+    Sent const sent{key, nullptr};
     switch (value.getType()) {
     case RVariant::SINT:
     case RVariant::UINT:
-        queue(new (std::nothrow) TK46WriteParamMessage(key.item, key.channel, 0, value.toUInt32()));
+        queue(new (std::nothrow) TK46WriteParamMessage(key.item, key.channel, 0, value.toUInt32()), &sent);
         break;
     case RVariant::STRING: {
         // The text with its terminator, but never past the item: a text that fills its item
@@ -132,7 +175,7 @@ void ParameterSynchronizer::onParameterChanged(Pexa::ParameterKey const& key, RV
         uint32_t const count = std::min(value.getStringLength(), m_pDB->getValueSize(key));
         auto const* text = reinterpret_cast<unsigned char const*>(value.toString());
         for (uint32_t e = 0; e < count; ++e) {
-            queue(new (std::nothrow) TK46WriteParamMessage(key.item, key.channel, e, text[e]));
+            queue(new (std::nothrow) TK46WriteParamMessage(key.item, key.channel, e, text[e]), &sent);
         }
         break;
     }
@@ -159,7 +202,8 @@ void ParameterSynchronizer::onChunkDataLoaded(char const* chunkName, std::vector
         return;
     }
     std::memcpy(buffer.get(), data.data(), data.size());
-    queue(new (std::nothrow) TK46WriteParamsMessage(*id, std::move(buffer), static_cast<uint16_t>(data.size())));
+    Sent const sent{{0, 0}, chunkName};
+    queue(new (std::nothrow) TK46WriteParamsMessage(*id, std::move(buffer), static_cast<uint16_t>(data.size())), &sent);
 }
 
 int32_t ParameterSynchronizer::onReceived(Pexa::Communication::AbstractMessage const& message)
@@ -189,16 +233,111 @@ int32_t ParameterSynchronizer::onReceived(Pexa::Communication::AbstractMessage c
         if (dump->data) {
             bytes.assign(dump->data.get(), dump->data.get() + dump->size);
         }
-        ChangeSource own{this, ChangeSource::Recall};
-        if (m_pDB->recallChunkData(bytes, "Comm", &own)) {
-            m_dumpRecalled.store(true);
-            m_pDB->notifyDirtyParameters(&own);
-        }
+        recallDump(bytes);
     }
     return 0;
 }
 
-void ParameterSynchronizer::queue(TK46Message* message)
+void ParameterSynchronizer::recallDump(std::vector<uint8_t> const& bytes)
+{
+    ChangeSource own{this, ChangeSource::Recall};
+    Pexa::ReportPass pass;
+    // No edit may land between reading what is kept and the recall.
+    auto const held = m_pDB->hold();
+    Later later;
+    {
+        std::lock_guard<std::mutex> lock(m_sentLock);
+        later = takeLaterThanAnsweredRequest();
+    }
+    std::vector<std::vector<uint8_t>> chunks;
+    for (std::string const& name : later.chunks) {
+        chunks.push_back(m_pDB->getChunkData(name.c_str()));
+    }
+    std::vector<RVariant> const values = m_pDB->getValues(later.keys);
+    if (!m_pDB->recallChunkData(bytes, "Comm", &own)) {
+        return;
+    }
+    // What went out after the request, chunks first, then single parameters, each in the
+    // order sent, with the values the database held: the mixer ends with those.
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (!chunks[i].empty()) {
+            m_pDB->recallChunkData(chunks[i], later.chunks[i].c_str(), &own);
+        }
+    }
+    Pexa::IParameterDB::KeyValues kept;
+    kept.reserve(later.keys.size());
+    for (std::size_t i = 0; i < later.keys.size() && i < values.size(); ++i) {
+        kept.emplace_back(later.keys[i], values[i]);
+    }
+    m_pDB->setValues(kept, false, &own);
+    m_dumpRecalled.store(true);
+    m_pDB->notifyDirtyParameters(&own);
+}
+
+void ParameterSynchronizer::noteHandOver(Sent const* sent)
+{
+    ++m_handOvers;
+    if (sent == nullptr || m_openRequests.empty()) {
+        return;
+    }
+    if (sent->chunk == nullptr) {
+        m_sentKeys[keyCode(sent->key)] = m_handOvers;
+        return;
+    }
+    auto const same = std::find_if(m_sentChunks.begin(), m_sentChunks.end(),
+                                   [&](auto const& chunk) { return chunk.first == sent->chunk; });
+    if (same != m_sentChunks.end()) {
+        same->second = m_handOvers;
+    } else {
+        m_sentChunks.emplace_back(sent->chunk, m_handOvers);
+    }
+}
+
+ParameterSynchronizer::Later ParameterSynchronizer::takeLaterThanAnsweredRequest()
+{
+    Later later;
+    if (m_openRequests.empty()) {
+        // Not an answer to a request we know of: nothing sent is known to be newer.
+        return later;
+    }
+    uint64_t const answered = m_openRequests.front();
+    m_openRequests.pop_front();
+
+    std::vector<std::pair<uint64_t, uint32_t>> keys;
+    for (auto const& [code, handOver] : m_sentKeys) {
+        if (handOver > answered) {
+            keys.emplace_back(handOver, code);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    for (auto const& key : keys) {
+        later.keys.push_back(keyOf(key.second));
+    }
+    auto chunks = m_sentChunks;
+    std::sort(chunks.begin(), chunks.end(), [](auto const& a, auto const& b) { return a.second < b.second; });
+    for (auto const& chunk : chunks) {
+        if (chunk.second > answered) {
+            later.chunks.push_back(chunk.first);
+        }
+    }
+
+    // What went out before every request still open is in every dump still to come.
+    if (m_openRequests.empty()) {
+        m_sentKeys.clear();
+        m_sentChunks.clear();
+    } else {
+        uint64_t const oldest = m_openRequests.front();
+        for (auto it = m_sentKeys.begin(); it != m_sentKeys.end();) {
+            it = it->second <= oldest ? m_sentKeys.erase(it) : std::next(it);
+        }
+        m_sentChunks.erase(std::remove_if(m_sentChunks.begin(), m_sentChunks.end(),
+                                          [&](auto const& chunk) { return chunk.second <= oldest; }),
+                           m_sentChunks.end());
+    }
+    return later;
+}
+
+void ParameterSynchronizer::queue(TK46Message* message, Sent const* sent)
 {
     std::unique_ptr<TK46Message> owned(message);
     if (!owned) {
@@ -207,6 +346,10 @@ void ParameterSynchronizer::queue(TK46Message* message)
     std::lock_guard<std::mutex> lock(m_sendLock);
     // Detached: the change is dropped; the next attach asks the mixer for everything anyway.
     if (m_session != nullptr) {
+        {
+            std::lock_guard<std::mutex> sentLock(m_sentLock);
+            noteHandOver(sent);
+        }
         m_session->sendMessage(owned.release());
     }
 }

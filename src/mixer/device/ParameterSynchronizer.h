@@ -6,6 +6,10 @@
 // lock) held, so nothing is sent from them: each message is put straight into the session's
 // queue, which takes a lock of its own and wakes the session's worker, and leaves from the
 // worker in the order the database made the changes.
+//
+// The mixer makes its dump when it takes the request, before anything sent after the
+// request; the dump arrives after the database has those later changes. So the parameters
+// and chunks sent after the request a dump answers keep their values through its recall.
 
 #include "mixer/device/IParameterDBObserver.h"
 #include "mixer/device/ITK46ParameterDBObserver.h"
@@ -17,8 +21,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TK46 {
@@ -41,6 +48,8 @@ public:
     // once, ahead of any change made after it, and again every dump retry interval until a
     // dump has been recalled, so a lost or damaged answer heals itself.
     void setSession(Pexa::Communication::ISession* session);
+    // Asks the attached mixer for its full dump at once, ahead of any change made after it.
+    void requestDump();
     // Whether a dump from the mixer has been recalled since the last session was attached.
     bool dumpRecalled() const { return m_dumpRecalled.load(); }
     // Whether a dump (the chunk "Comm") has ever been recalled into the database: until then
@@ -62,7 +71,26 @@ protected:
     std::size_t queuedMessages();
 
 private:
-    void queue(TK46Message* message);
+    // A parameter or chunk handed to the session.
+    struct Sent {
+        Pexa::ParameterKey key{0, 0};
+        char const* chunk = nullptr; // a chunk when set
+    };
+    // The parameters and chunks sent after the request the arriving dump answers.
+    struct Later {
+        std::vector<Pexa::ParameterKey> keys;
+        std::vector<std::string> chunks;
+    };
+
+    // Hands message to the session, if any; sent says what it carries.
+    void queue(TK46Message* message, Sent const* sent = nullptr);
+    // Under the send lock, with a session.
+    void sendDumpRequest();
+    // Under the sent lock: counts a hand-over and notes what it carried while a dump is due.
+    void noteHandOver(Sent const* sent);
+    // Under the sent lock: what went out after the oldest open request, which it closes.
+    Later takeLaterThanAnsweredRequest();
+    void recallDump(std::vector<uint8_t> const& bytes);
     // Timer thread: asks again unless the attachment it was scheduled for has ended or has
     // its dump.
     void retryDump(uint64_t attachment, std::chrono::milliseconds interval);
@@ -75,6 +103,12 @@ private:
     std::mutex m_sendLock;
     Pexa::Communication::ISession* m_session = nullptr;
     uint64_t m_attachment = 0; // counts attaches; under the session lock
+    // Guards what follows, up to the dump flags; taken last, never around a call out.
+    std::mutex m_sentLock;
+    uint64_t m_handOvers = 0;              // counts hand-overs to the session
+    std::deque<uint64_t> m_openRequests;   // the hand-over numbers of unanswered dump requests
+    std::unordered_map<uint32_t, uint64_t> m_sentKeys; // key → its last hand-over, while a dump is due
+    std::vector<std::pair<std::string, uint64_t>> m_sentChunks; // likewise, by chunk name
     std::atomic<bool> m_dumpRecalled{false};
     std::atomic<bool> m_holdsMixerImage{false};
     TK46ParameterDB* const m_pDB;

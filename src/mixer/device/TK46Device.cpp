@@ -283,7 +283,8 @@ void TK46Device::onApplicationStateChanged(Qt::ApplicationState state)
     QTimer::singleShot(kResumeDumpDelayMs, m_context.get(), [this] {
         std::lock_guard<std::mutex> lock(m_sessionLock);
         if (m_session) {
-            send(*m_session, new (std::nothrow) TK46SyncRequestMessage());
+            // Through the synchroniser, so that its dump keeps what is sent after it.
+            m_synchronizer.requestDump();
         }
     });
 }

@@ -61,6 +61,10 @@ public:
     // elements stay dirty: callers that want the parameter observers told walk afterwards.
     bool recallChunkData(std::vector<uint8_t> const& data, char const* chunkName, void* source);
 
+    // Holds the image's lock, so that a run of calls on this thread sees no other writer in
+    // between. Declare a ReportPass before it, so that the run's reports end after it.
+    std::unique_lock<std::recursive_mutex> hold() const { return std::unique_lock<std::recursive_mutex>(m_lock); }
+
     // The users of the chunk observers add and remove themselves here.
     ChunkObservers& chunkObservers() { return m_chunkObservers; }
 
