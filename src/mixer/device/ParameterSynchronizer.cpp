@@ -249,25 +249,24 @@ void ParameterSynchronizer::recallDump(std::vector<uint8_t> const& bytes)
         std::lock_guard<std::mutex> lock(m_sentLock);
         later = takeLaterThanAnsweredRequest();
     }
-    std::vector<std::vector<uint8_t>> chunks;
-    for (std::string const& name : later.chunks) {
-        chunks.push_back(m_pDB->getChunkData(name.c_str()));
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks;
+    for (std::string& name : later.chunks) {
+        std::vector<uint8_t> data = m_pDB->getChunkData(name.c_str());
+        chunks.emplace_back(std::move(name), std::move(data));
     }
-    std::vector<RVariant> const values = m_pDB->getValues(later.keys);
+    Pexa::IParameterDB::KeyValues kept;
+    for (Pexa::ParameterKey const& key : later.keys) {
+        kept.emplace_back(key, m_pDB->getValue(key));
+    }
     if (!m_pDB->recallChunkData(bytes, "Comm", &own)) {
         return;
     }
     // What went out after the request, chunks first, then single parameters, each in the
     // order sent, with the values the database held: the mixer ends with those.
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (!chunks[i].empty()) {
-            m_pDB->recallChunkData(chunks[i], later.chunks[i].c_str(), &own);
+    for (auto const& [name, data] : chunks) {
+        if (!data.empty()) {
+            m_pDB->recallChunkData(data, name.c_str(), &own);
         }
-    }
-    Pexa::IParameterDB::KeyValues kept;
-    kept.reserve(later.keys.size());
-    for (std::size_t i = 0; i < later.keys.size() && i < values.size(); ++i) {
-        kept.emplace_back(later.keys[i], values[i]);
     }
     m_pDB->setValues(kept, false, &own);
     m_dumpRecalled.store(true);
@@ -303,6 +302,7 @@ ParameterSynchronizer::Later ParameterSynchronizer::takeLaterThanAnsweredRequest
     uint64_t const answered = m_openRequests.front();
     m_openRequests.pop_front();
 
+    // Each in the order sent.
     std::vector<std::pair<uint64_t, uint32_t>> keys;
     for (auto const& [code, handOver] : m_sentKeys) {
         if (handOver > answered) {
@@ -313,27 +313,26 @@ ParameterSynchronizer::Later ParameterSynchronizer::takeLaterThanAnsweredRequest
     for (auto const& key : keys) {
         later.keys.push_back(keyOf(key.second));
     }
-    auto chunks = m_sentChunks;
-    std::sort(chunks.begin(), chunks.end(), [](auto const& a, auto const& b) { return a.second < b.second; });
-    for (auto const& chunk : chunks) {
-        if (chunk.second > answered) {
-            later.chunks.push_back(chunk.first);
+    std::vector<std::pair<uint64_t, std::string>> chunks;
+    for (auto const& [name, handOver] : m_sentChunks) {
+        if (handOver > answered) {
+            chunks.emplace_back(handOver, name);
         }
+    }
+    std::sort(chunks.begin(), chunks.end());
+    for (auto& chunk : chunks) {
+        later.chunks.push_back(std::move(chunk.second));
     }
 
-    // What went out before every request still open is in every dump still to come.
-    if (m_openRequests.empty()) {
-        m_sentKeys.clear();
-        m_sentChunks.clear();
-    } else {
-        uint64_t const oldest = m_openRequests.front();
-        for (auto it = m_sentKeys.begin(); it != m_sentKeys.end();) {
-            it = it->second <= oldest ? m_sentKeys.erase(it) : std::next(it);
-        }
-        m_sentChunks.erase(std::remove_if(m_sentChunks.begin(), m_sentChunks.end(),
-                                          [&](auto const& chunk) { return chunk.second <= oldest; }),
-                           m_sentChunks.end());
+    // What went out before every request still open is in every dump still to come; with
+    // none open, that is everything.
+    uint64_t const oldest = m_openRequests.empty() ? m_handOvers : m_openRequests.front();
+    for (auto it = m_sentKeys.begin(); it != m_sentKeys.end();) {
+        it = it->second <= oldest ? m_sentKeys.erase(it) : std::next(it);
     }
+    m_sentChunks.erase(std::remove_if(m_sentChunks.begin(), m_sentChunks.end(),
+                                      [&](auto const& chunk) { return chunk.second <= oldest; }),
+                       m_sentChunks.end());
     return later;
 }
 
