@@ -77,12 +77,15 @@ public:
         channels = info.channels;
         rate = info.samplerate;
         frames = info.frames >= 0 && info.frames < SF_COUNT_MAX ? info.frames : -1;
+        subtype = info.format & SF_FORMAT_SUBMASK;
         return info.format & SF_FORMAT_TYPEMASK;
     }
     qint64 read(float* out, qint64 count) override {
         const sf_count_t n = sf_readf_float(m_file, out, count);
         return n < 0 ? 0 : n;
     }
+
+    int subtype = 0;
 
 private:
     SNDFILE* m_file = nullptr;
@@ -161,17 +164,137 @@ private:
     bool m_ended = false;
 };
 
-// --- choosing a provider ---------------------------------------------------------------------
+// --- recognising the containers --------------------------------------------------------------
 
-bool looksLikeMpeg(QIODevice& device) {
-    const QByteArray head = device.peek(4);
-    if (head.size() < 3)
-        return false;
-    if (head.startsWith("ID3"))
-        return true;
-    const auto b0 = static_cast<unsigned char>(head[0]), b1 = static_cast<unsigned char>(head[1]);
-    return b0 == 0xff && (b1 & 0xe0) == 0xe0;
+// Up to n bytes at pos, leaving the device where it was.
+QByteArray readAt(QIODevice& device, qint64 pos, qint64 n) {
+    const qint64 was = device.pos();
+    QByteArray out;
+    if (device.seek(pos))
+        out = device.read(n);
+    device.seek(was);
+    return out;
 }
+
+struct MpegFrameHeader {
+    int version = 0;  // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    int layer = 0;    // 3: layer I, 2: layer II, 1: layer III
+    int rate = 0;
+    int length = 0;  // bytes of the whole frame
+};
+
+// The MPEG audio frame header at p, or false when these four bytes are no header whose frame
+// length can be known (free-format streams included: their length is not in the header).
+bool parseMpegFrameHeader(const unsigned char* p, MpegFrameHeader& h) {
+    if (p[0] != 0xff || (p[1] & 0xe0) != 0xe0)
+        return false;
+    h.version = (p[1] >> 3) & 3;
+    h.layer = (p[1] >> 1) & 3;
+    const int bitrateIndex = p[2] >> 4;
+    const int rateIndex = (p[2] >> 2) & 3;
+    if (h.version == 1 || h.layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+        return false;
+    static const int kKbps[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2/2.5 layer I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2/2.5 layers II, III
+    };
+    static const int kRates[3] = {44100, 48000, 32000};
+    const bool mpeg1 = h.version == 3;
+    const int table = mpeg1 ? 3 - h.layer : (h.layer == 3 ? 3 : 4);
+    const int bitrate = kKbps[table][bitrateIndex] * 1000;
+    h.rate = kRates[rateIndex] >> (mpeg1 ? 0 : h.version == 2 ? 1 : 2);
+    const int padding = (p[2] >> 1) & 1;
+    if (h.layer == 3)
+        h.length = (12 * bitrate / h.rate + padding) * 4;
+    else if (h.layer == 1 && !mpeg1)
+        h.length = 72 * bitrate / h.rate + padding;
+    else
+        h.length = 144 * bitrate / h.rate + padding;
+    return h.length >= 4;
+}
+
+// Whether the stream is MPEG audio: after any ID3v2 tags (and the zero padding some taggers
+// leave behind them), frame headers that chain one into the next, all of one version, layer and
+// rate. Libmpg123 itself resynchronises on anything that looks like a sync word, which turns
+// text, damaged WAV or FLAC files and programs into short silent sounds; a few chained frames
+// are what random bytes practically never show.
+bool isMpegStream(QIODevice& device) {
+    constexpr int kChainedFrames = 4;
+    const qint64 start = device.pos();
+    const qint64 end = device.size();
+    qint64 at = start;
+    for (;;) {
+        const QByteArray tag = readAt(device, at, 10);
+        if (tag.size() < 10 || !tag.startsWith("ID3"))
+            break;
+        const auto* s = reinterpret_cast<const unsigned char*>(tag.constData());
+        if ((s[6] | s[7] | s[8] | s[9]) & 0x80)
+            return false;
+        const qint64 size = (qint64(s[6]) << 21) | (s[7] << 14) | (s[8] << 7) | s[9];
+        at += 10 + size + ((s[5] & 0x10) ? 10 : 0);
+    }
+    if (at > start) {
+        constexpr qint64 kMaxPadding = 64 * 1024;
+        const QByteArray pad = readAt(device, at, kMaxPadding);
+        qint64 zeros = 0;
+        while (zeros < pad.size() && pad[zeros] == '\0')
+            ++zeros;
+        at += zeros;
+    }
+    MpegFrameHeader first;
+    for (int n = 0; n < kChainedFrames; ++n) {
+        const QByteArray bytes = readAt(device, at, 4);
+        if (n > 0 && (at == end || bytes.startsWith("TAG") || bytes.startsWith("APET") || bytes.startsWith("LYRI")))
+            return true;  // a stream of fewer frames that ends cleanly
+        MpegFrameHeader h;
+        if (bytes.size() < 4 || !parseMpegFrameHeader(reinterpret_cast<const unsigned char*>(bytes.constData()), h))
+            return false;
+        if (n == 0)
+            first = h;
+        else if (h.version != first.version || h.layer != first.layer || h.rate != first.rate)
+            return false;
+        at += h.length;
+    }
+    return true;
+}
+
+// Bits per sample that the WAV header's "fmt " chunk states, or -1 when it is not found. RIFF,
+// RIFX and RF64 share the chunk layout; Wave64 is not looked into.
+int wavHeaderBitsPerSample(QIODevice& device) {
+    const qint64 start = device.pos();
+    const QByteArray head = readAt(device, start, 12);
+    if (head.size() < 12 || head.mid(8, 4) != "WAVE")
+        return -1;
+    const bool bigEndian = head.startsWith("RIFX");
+    if (!bigEndian && !head.startsWith("RIFF") && !head.startsWith("RF64"))
+        return -1;
+    auto number = [bigEndian](const QByteArray& b, int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i) {
+            const quint32 byte = static_cast<unsigned char>(b[at + (bigEndian ? i : bytes - 1 - i)]);
+            v = (v << 8) | byte;
+        }
+        return v;
+    };
+    qint64 at = start + 12;
+    for (int chunks = 0; chunks < 64; ++chunks) {
+        const QByteArray chunk = readAt(device, at, 8);
+        if (chunk.size() < 8)
+            return -1;
+        const quint32 size = number(chunk, 4, 4);
+        if (chunk.startsWith("fmt ")) {
+            const QByteArray fmt = readAt(device, at + 8, 16);
+            return fmt.size() < 16 ? -1 : int(number(fmt, 14, 2));
+        }
+        at += 8 + qint64(size) + (size & 1);
+    }
+    return -1;
+}
+
+// --- choosing a provider ---------------------------------------------------------------------
 
 bool isAcceptedSndfileFormat(int major) {
     switch (major) {
@@ -186,26 +309,36 @@ bool isAcceptedSndfileFormat(int major) {
     }
 }
 
+// Libsndfile reads a WAV whose format tag says A-law or mu-law as 8-bit companded samples
+// whatever sample size the header states; with another size the file is damaged, and read so it
+// would only be loud noise.
+bool companderMatchesHeader(SndfileSource& source, QIODevice& device, qint64 start) {
+    if (source.subtype != SF_FORMAT_ULAW && source.subtype != SF_FORMAT_ALAW)
+        return true;
+    const qint64 was = device.pos();
+    device.seek(start);
+    const int bits = wavHeaderBitsPerSample(device);
+    device.seek(was);
+    return bits < 0 || bits == 8;
+}
+
 // The provider for the stream, or null when no provider takes it: WAV family and FLAC through
-// libsndfile, MPEG through libmpg123; other formats libsndfile knows (AIFF, Ogg …) are refused.
+// libsndfile, MPEG through libmpg123; other formats libsndfile knows (AIFF, Ogg …) are refused,
+// and so is anything neither recognises.
 std::unique_ptr<PcmSource> openSource(QIODevice& device) {
     const qint64 start = device.pos();
-    if (!looksLikeMpeg(device)) {
-        auto sndfile = std::make_unique<SndfileSource>();
-        const int major = sndfile->open(device);
-        if (major != 0 && major != SF_FORMAT_MPEG) {
-            if (!isAcceptedSndfileFormat(major) || sndfile->channels < 1 || sndfile->rate < 1)
-                return nullptr;
-            return sndfile;
-        }
-        sndfile.reset();
-        if (!device.seek(start))
+    if (isMpegStream(device)) {
+        auto mpeg = std::make_unique<Mpg123Source>();
+        if (!mpeg->open(device))
             return nullptr;
+        return mpeg;
     }
-    auto mpeg = std::make_unique<Mpg123Source>();
-    if (!mpeg->open(device))
+    auto sndfile = std::make_unique<SndfileSource>();
+    const int major = sndfile->open(device);
+    if (!isAcceptedSndfileFormat(major) || sndfile->channels < 1 || sndfile->rate < 1 ||
+        !companderMatchesHeader(*sndfile, device, start))
         return nullptr;
-    return mpeg;
+    return sndfile;
 }
 
 // --- mixing, resampling, conversion ----------------------------------------------------------

@@ -191,6 +191,91 @@ TEST_F(AudioDecodeJobTest, BadInputGetsItsMessageAndTruncatedInputAShorterSound)
 
 namespace {
 
+QByteArray le(quint32 v, int bytes) {
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out.append(char((v >> (8 * i)) & 0xff));
+    return out;
+}
+
+QByteArray riffChunk(const char* id, const QByteArray& body) {
+    return QByteArray(id, 4) + le(quint32(body.size()), 4) + body + (body.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+QByteArray fmtChunk(int tag, int channels, int rate, int bits) {
+    const int block = channels * ((bits + 7) / 8);
+    return riffChunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * block, 4) + le(block, 2) + le(bits, 2));
+}
+
+QByteArray riffWave(const QByteArray& chunks) {
+    return "RIFF" + le(quint32(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+}  // namespace
+
+// Files that are not audio, or are damaged past reading, are refused with the format message;
+// none becomes a short silent sound that could be sent to a pad. Several of them carry real MPEG
+// frames further in, where a decoder that hunts for a sync word would find them.
+TEST_F(AudioDecodeJobTest, WhatIsNotAudioIsRefusedRatherThanDecodedToSilence) {
+    ASSERT_TRUE(writeSine(path("s.mp3"), kMp3, 1, 22050, 0.3));
+    const QByteArray mp3 = readAll(path("s.mp3"));
+    ASSERT_GT(mp3.size(), 600);
+    const QByteArray frames = mp3.right(600);  // frames from the middle of a stream
+    ASSERT_TRUE(writeSine(path("s.flac"), kFlac16, 1, 22050, 0.1));
+    QByteArray flac = readAll(path("s.flac"));
+    ASSERT_TRUE(flac.startsWith("fLaC"));
+    flac[3] = 'X';
+
+    QByteArray pcm;
+    for (const float v : sine(400, 1, 22050))
+        pcm += le(quint32(qint16(v * 32767)), 2);
+    QByteArray garbage;
+    quint32 x = 0x2545f491;
+    for (int i = 0; i < 700; ++i) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        garbage.append(char(x & 0xff));
+    }
+    const QByteArray elf = QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(57, '\0') + garbage.left(200) + frames;
+
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"garbage.mp3", garbage + frames},
+        {"program.mp3", elf},
+        {"badmagic.flac", flac + frames},
+        {"databeforefmt.wav", riffWave(riffChunk("data", pcm + frames) + fmtChunk(1, 1, 22050, 16))},
+        {"nochannels.wav", riffWave(fmtChunk(1, 0, 22050, 16) + riffChunk("data", pcm + frames))},
+        {"53bit.wav", riffWave(fmtChunk(1, 1, 22050, 53) + riffChunk("data", pcm + frames))},
+        {"mulaw16.wav", riffWave(fmtChunk(7, 1, 22050, 16) + riffChunk("data", pcm))},
+        {"alaw16.wav", riffWave(fmtChunk(6, 1, 22050, 16) + riffChunk("data", pcm))},
+        {"onesync.mp3", QByteArray("\xff\xfb\x90\x64", 4) + garbage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(writeBytes(path(c.file), c.bytes));
+        const internal::DecodeResult r = decodeFile(path(c.file));
+        EXPECT_FALSE(r.ok) << r.bytes.size() << " bytes decoded";
+        EXPECT_EQ(r.error, QLatin1String(internal::kOpenError));
+        EXPECT_EQ(internal::probeDurationMs(path(c.file)), -1);
+    }
+
+    // What real files carry in front of their frames is still taken: ID3 tags, and the zero
+    // padding some taggers leave after one. A companded WAV with its 8-bit header stays valid.
+    const QByteArray id3 = QByteArray("ID3\x04\x00\x00", 6) + le(0, 3) + QByteArray(1, char(20)) + QByteArray(20, '\0');
+    ASSERT_TRUE(writeBytes(path("tagged.mp3"), id3 + id3 + QByteArray(100, '\0') + mp3));
+    ASSERT_TRUE(writeBytes(path("mulaw8.wav"), riffWave(fmtChunk(7, 1, 22050, 8) + riffChunk("data", pcm))));
+    for (const char* good : {"s.mp3", "tagged.mp3", "mulaw8.wav"}) {
+        SCOPED_TRACE(good);
+        const internal::DecodeResult r = decodeFile(path(good));
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_GT(r.bytes.size(), 0);
+    }
+}
+
+namespace {
+
 class AudioDecoderTest : public AudioDecodeJobTest {
 protected:
     void SetUp() override {
