@@ -236,6 +236,28 @@ Item {
         dontShowAgainVisible: true
     }
 
+    // Told once at start when the stored scenes could not be read whole: how many were read
+    // back and where the damaged file is kept.
+    AlertWindow {
+        id: sceneListDamagedAlert
+        objectName: "sceneListDamagedAlert"
+        readonly property var report: {
+            try {
+                return Qt.createQmlObject(
+                    "import QtQuick; import ruvaka.tk46; QtObject { property var report: SceneList.damagedAtStart }",
+                    sceneListDamagedAlert, "SceneListDamage").report
+            } catch (e) {
+                return ({})
+            }
+        }
+        titleText: qsTr("The scene list was damaged")
+        descriptionText: report.keptAs
+            ? qsTr("%1 scene(s) could be read back. The damaged file is kept as %2.").arg(report.recovered).arg(report.keptAs)
+            : qsTr("%1 scene(s) could be read back. The list is not saved until the damaged file can be kept.").arg(report.recovered)
+        // Opened once the view is in its window.
+        Component.onCompleted: if (report.recovered !== undefined) Qt.callLater(launch)
+    }
+
     // The sound-check wizard; the menu and simple mode reach it through
     // SoundCheckService.windowLauncher.
     SoundCheckWindowLauncher {
