@@ -250,10 +250,9 @@ Item {
                 return ({})
             }
         }
-        titleText: qsTr("The scene list was damaged")
-        descriptionText: report.keptAs
-            ? qsTr("%1 scene(s) could be read back. The damaged file is kept as %2.").arg(report.recovered).arg(report.keptAs)
-            : qsTr("%1 scene(s) could be read back. The list is not saved until the damaged file can be kept.").arg(report.recovered)
+        titleText: qsTr("scene-list-damaged-title")
+        descriptionText: report.keptAs ? qsTr("scene-list-damaged-desc").arg(report.recovered).arg(report.keptAs)
+                                       : qsTr("scene-list-damaged-unkept-desc").arg(report.recovered)
         // Opened once the view is in its window.
         Component.onCompleted: if (report.recovered !== undefined) Qt.callLater(launch)
     }
