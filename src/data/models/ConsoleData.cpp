@@ -451,11 +451,10 @@ bool ConsoleFiles::loadSceneList(const QString& path, ConsoleDataList* list, int
     if (list == nullptr) {
         return false;
     }
+    // A link or anything but a regular file is never written over, so there is nothing to
+    // keep: it is read as it is, or not at all.
     const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink() || !info.isFile()) {
-        return false;
-    }
-    if (!failed(importFromFile(QString(), path, list))) {
+    if (!failed(importFromFile(QString(), path, list)) || !info.exists() || info.isSymLink() || !info.isFile()) {
         return false;
     }
     std::vector<uint8_t> bytes;
