@@ -472,8 +472,8 @@ TEST(MBDF, TheKindOfADataBlockIsItsWholeTag)
     };
     const Row rows[] = {
         {"top tag with a sub-tag", rawBlock("#RUVAKA MBDF", "Pad", text("short"), {}), false, false},
-        {"top tag with a sub-tag and a whole option", rawBlock("#RUVAKA MBDF", "Pad", topOption(fixedUuid()), {}), false,
-         false},
+        {"top tag with a sub-tag and a whole option", rawBlock("#RUVAKA MBDF", "Pad", topOption(fixedUuid()), {}),
+         false, false},
         {"scene tag with a sub-tag", rawBlock("#CONSOLEDATA", "Scene", sceneOption, text("chunk")), false, false},
         {"scene tag alone", rawBlock("#CONSOLEDATA", "", sceneOption, text("chunk")), true, false},
         {"file entry with its sub-tag", rawBlock("#FILE", "PadFile", {0, 1, 0, 0, 0, 0, 0, 0, 'x'}, {}), false, true},

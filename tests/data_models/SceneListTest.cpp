@@ -264,7 +264,9 @@ TEST_F(SceneListTest, ADamagedListKeepsItsFileAndRecoversEveryWholeScene)
         {"a size runs past the end", badSize, {"A", "C", "D"}},
         {"noise over a scene", noise, {"A", "C", "D"}},
         {"noise only", QByteArray(3000, '\x5A'), {}},
-        {"another kind", QByteArray(whole).replace(QByteArray("ConsoleFiles"), QByteArray("Preset\0\0\0\0\0\0", 12)), {"A", "B", "C", "D"}},
+        {"another kind",
+         QByteArray(whole).replace(QByteArray("ConsoleFiles"), QByteArray("Preset\0\0\0\0\0\0", 12)),
+         {"A", "B", "C", "D"}},
     };
     const QString kept = path + ".unreadable";
     for (const Case& c : cases) {

@@ -65,7 +65,8 @@ int recoverScenes(const std::vector<uint8_t>& bytes, ConsoleDataList& list)
         const uint8_t* header = bytes.data() + at;
         const bool scene = startsWithTag(header, MBDFConsoleDataBlock::kTag);
         const bool known = scene || startsWithTag(header, "#RUVAKA MBDF") || startsWithTag(header, "#FILE INFO");
-        const uint64_t whole = MBDFAbstractBlock::kFixedHeaderSize + align4(BinaryAccessor::getUInt(header + 24, 4, true)) +
+        const uint64_t whole = MBDFAbstractBlock::kFixedHeaderSize +
+                               align4(BinaryAccessor::getUInt(header + 24, 4, true)) +
                                align4(BinaryAccessor::getUInt(header + 28, 4, true));
         if (!known || whole > bytes.size() - at) {
             at += 4;

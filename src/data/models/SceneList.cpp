@@ -124,7 +124,8 @@ std::future<bool> SceneListImpl::save(const QString& deviceID, const QVariantMap
 bool SceneListImpl::keepUnreadableFile(QString* keptAs)
 {
     std::string kept;
-    const SafeSave::Result aside = SafeSave::keepAside(QFile::encodeName(m_path).toStdString(), kUnreadableSuffix, &kept);
+    const SafeSave::Result aside =
+        SafeSave::keepAside(QFile::encodeName(m_path).toStdString(), kUnreadableSuffix, &kept);
     // No file left to keep is no reason to stop saving.
     m_keepBeforeWrite = !aside && aside.errorCode != ENOENT;
     if (aside) {
