@@ -342,7 +342,7 @@ uint64_t MBDFAbstractBlock::size() const
 
 bool MBDFAbstractBlock::isDataCached() const
 {
-    if (!isValid()) {
+    if (!isWhole()) {
         return false;
     }
     return dataSize() == 0 || m_data != nullptr;

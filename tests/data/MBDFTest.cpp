@@ -521,11 +521,15 @@ TEST(MBDF, TheRegisteredKindsAreAFixedTable)
     // An empty pad sound and an empty chunk: the file reads, the blocks fail their own rule.
     TempDir dir;
     const Bytes padNumber = {0, 0, 0, 2};
-    writeBytes(dir.file("f"), rawTop("Pad", fixedUuid()) + rawBlock("#PADWAV", "", padNumber, {}) +
-                                  rawBlock("#SMD CHUNK", "", {}, {}) + rawEnd());
+    const Bytes file = rawTop("Pad", fixedUuid()) + rawBlock("#PADWAV", "", padNumber, {}) +
+                       rawBlock("#SMD CHUNK", "", {}, {}) + rawEnd();
+    writeBytes(dir.file("f"), file);
     MBDF m;
     ASSERT_EQ(m.readFile(dir.file("f").c_str()), MBDF_OK);
     EXPECT_TRUE(m.isValid());
+    EXPECT_TRUE(m.isDataCached());
+    ASSERT_EQ(m.writeFile(dir.file("out").c_str()), MBDF_OK);
+    EXPECT_EQ(readBytes(dir.file("out")), file);
     ASSERT_NE(m.castBlock<MBDFPadWavBlock>(m.blockIt(0)), nullptr);
     EXPECT_FALSE(m.castBlock<MBDFPadWavBlock>(m.blockIt(0))->isValid());
     EXPECT_EQ(m.castBlock<MBDFPadWavBlock>(m.blockIt(0))->padNo(), 2);
