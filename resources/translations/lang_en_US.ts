@@ -18,6 +18,18 @@
         <source>device-connection-alert-title</source>
         <translation>The configuration is different from your &quot;TK46&quot;.</translation>
     </message>
+    <message>
+        <source>scene-list-damaged-desc</source>
+        <translation>%1 scene(s) could be read back. The damaged file is kept as %2.</translation>
+    </message>
+    <message>
+        <source>scene-list-damaged-title</source>
+        <translation>The scene list could not be read whole.</translation>
+    </message>
+    <message>
+        <source>scene-list-damaged-unkept-desc</source>
+        <translation>%1 scene(s) could be read back. The list is not saved until the damaged file can be kept.</translation>
+    </message>
 </context>
 <context>
     <name>ConfirmWindow</name>

@@ -18,6 +18,18 @@
         <source>device-connection-alert-title</source>
         <translation>お使いの「TK46」と設定が異なります。</translation>
     </message>
+    <message>
+        <source>scene-list-damaged-desc</source>
+        <translation>%1 件のシーンを読み込みました。破損したファイルは %2 として保存されています。</translation>
+    </message>
+    <message>
+        <source>scene-list-damaged-title</source>
+        <translation>シーンリストの一部を読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>scene-list-damaged-unkept-desc</source>
+        <translation>%1 件のシーンを読み込みました。破損したファイルを保存できるまで、リストは保存されません。</translation>
+    </message>
 </context>
 <context>
     <name>ConfirmWindow</name>

@@ -18,6 +18,18 @@
         <source>device-connection-alert-title</source>
         <translation>设置与您的“TK46”不同。</translation>
     </message>
+    <message>
+        <source>scene-list-damaged-desc</source>
+        <translation>已读取 %1 个场景。损坏的文件已保存为 %2。</translation>
+    </message>
+    <message>
+        <source>scene-list-damaged-title</source>
+        <translation>场景列表未能完整读取。</translation>
+    </message>
+    <message>
+        <source>scene-list-damaged-unkept-desc</source>
+        <translation>已读取 %1 个场景。在能够保存损坏的文件之前，列表不会被保存。</translation>
+    </message>
 </context>
 <context>
     <name>ConfirmWindow</name>

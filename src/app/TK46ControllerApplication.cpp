@@ -101,9 +101,17 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
 
     m_consoleDataList = std::make_unique<ConsoleDataList>();
     m_consoleFiles = std::make_unique<ConsoleFiles>(consoleDirPath());
-    m_consoleFiles->importFromFile(QString(), m_consoleFilePath, m_consoleDataList.get());
+    int recoveredScenes = 0;
+    const bool sceneListDamaged =
+        m_consoleFiles->loadSceneList(m_consoleFilePath, m_consoleDataList.get(), recoveredScenes);
     m_sceneList = std::make_unique<SceneManagement::Impl::SceneListImpl>(m_consoleDataList.get(), m_consoleFiles.get(),
                                                                         m_consoleFilePath);
+    if (sceneListDamaged) {
+        // Kept before anything can be written over it; the main view tells the user.
+        QString keptAs;
+        (void)m_sceneList->keepUnreadableFile(&keptAs);
+        m_sceneList->setDamagedAtStart(recoveredScenes, keptAs);
+    }
     m_consoleFileList = std::make_unique<ConsoleFileManagement::Impl::ConsoleFileListImpl>(
         m_sceneList.get(), m_consoleFiles.get(), m_consoleDataList.get(), m_consoleFilePath);
     m_soundPadFileList = std::make_unique<SoundPadFileDataList>();

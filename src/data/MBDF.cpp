@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <map>
-#include <mutex>
 
 #include "data/BinaryAccessor.h"
 #include "data/FileAccessor.h"
@@ -30,15 +29,31 @@ const char* const kAborted = "Aborted.";
 // The wrapper addresses offsets as signed 32-bit values; larger files are refused.
 constexpr uint64_t kMaxFileSize = 0x7FFFFFFFu;
 
+// The kinds registered for reading: a fixed table, filled once on first use and never changed,
+// so a file is judged the same whatever ran before. Every other kind is read as a generic
+// block and judged by its own rule only where it is used.
 struct FactoryRegistry {
-    std::mutex lock;
     std::map<std::string, IMBDFBlockFactory*> map;
+    FactoryRegistry()
+    {
+        static MBDFBlockFactory<MBDFTopBlock> top;
+        static MBDFBlockFactory<MBDFEndBlock> end;
+        static MBDFBlockFactory<MBDFConsoleDataBlock> scene;
+        map.emplace(MBDFTopBlock::kTag, &top);
+        map.emplace(MBDFEndBlock::kTag, &end);
+        map.emplace(MBDFConsoleDataBlock::kTag, &scene);
+    }
 };
 
-FactoryRegistry& factories()
+const FactoryRegistry& factories()
 {
-    static FactoryRegistry* registry = new FactoryRegistry;  // lives for the whole process
+    static const FactoryRegistry* registry = new FactoryRegistry;  // lives for the whole process
     return *registry;
+}
+
+bool isRegistered(const std::string& tag)
+{
+    return factories().map.count(tag) != 0;
 }
 
 // The kinds this library can view. Those not registered for reading are still held as their
@@ -60,7 +75,6 @@ const KnownKind kKnownKinds[] = {
     {MBDFSmdChunkDataBlock::kTag, make<MBDFSmdChunkDataBlock>},
     {MBDFPadWavBlock::kTag, make<MBDFPadWavBlock>},
     {MBDFFileBlock::kTag, make<MBDFFileBlock>},
-    {MBDFConsoleDataBlock::kTag, make<MBDFConsoleDataBlock>},
 };
 
 std::string tagOf(const MBDFAbstractBlock::FixedHeader& header, uint32_t width)
@@ -105,41 +119,31 @@ MBDFResult MBDF::initialize(const char* fileType, const char* productName, uint3
 
 MBDFResult MBDF::addFactory(const char* tag, IMBDFBlockFactory* factory)
 {
+    (void)factory;
     if (tag == nullptr) {
         return MBDF_E_GENERAL;
     }
-    FactoryRegistry& r = factories();
-    std::lock_guard<std::mutex> guard(r.lock);
-    r.map.emplace(tag, factory);  // an existing registration stays
-    return MBDF_OK;
+    // The table is fixed: a registered tag keeps its first factory, any other is refused.
+    return isRegistered(tag) ? MBDF_OK : MBDF_E_GENERAL;
 }
 
 std::unique_ptr<MBDFAbstractBlock> MBDF::createFor(const MBDFAbstractBlock::FixedHeader& header, bool& genericRule)
 {
+    // The kind comes from the whole tag field, as a generic block reads it: a 12-character tag
+    // followed by a sub-tag names no kind, so such a block stays generic.
+    const std::string tag = tagOf(header, 24);
     genericRule = false;
-    IMBDFBlockFactory* factory = nullptr;
-    {
-        FactoryRegistry& r = factories();
-        std::lock_guard<std::mutex> guard(r.lock);
-        auto it = r.map.find(tagOf(header, 24));
-        if (it == r.map.end()) {
-            it = r.map.find(tagOf(header, 12));
-        }
-        if (it != r.map.end()) {
-            factory = it->second;
-        }
-    }
-    if (factory != nullptr) {
-        std::unique_ptr<MBDFAbstractBlock> block = factory->create();
+    const auto& map = factories().map;
+    if (const auto it = map.find(tag); it != map.end()) {
+        std::unique_ptr<MBDFAbstractBlock> block = it->second->create();
         if (block == nullptr) {
             rlib_cfg_dbgbrk(__FILE__, __LINE__);
         }
         return block;
     }
     genericRule = true;
-    const std::string tag12 = tagOf(header, 12);
     for (const KnownKind& kind : kKnownKinds) {
-        if (tag12 == kind.tag) {
+        if (tag == kind.tag) {
             return kind.create();
         }
     }
@@ -236,8 +240,8 @@ MBDFResult MBDF::readDataBlocks(FileAccessor& file, uint64_t fileSize, bool cach
         if (failed(r)) {
             return r;
         }
-        const bool valid = genericRule ? block->hasTag() : block->isValid();
-        if (!valid) {
+        block->m_readAsGeneric = genericRule;
+        if (!block->isWhole()) {
             return MBDF_E_FORMAT;
         }
         m_blocks.push_back(std::move(block));
@@ -331,7 +335,7 @@ bool MBDF::isValid() const
         return false;
     }
     for (const auto& block : m_blocks) {
-        if (!block->isValid()) {
+        if (!block->isWhole()) {
             return false;
         }
     }
@@ -383,9 +387,7 @@ bool MBDF::_checkValidity(FileAccessor& file, uint64_t fileSize)
 
 bool MBDF::checkBlockValidity(std::string& tag, const MBDFAbstractBlock::FixedHeader& header)
 {
-    FactoryRegistry& r = factories();
-    std::lock_guard<std::mutex> guard(r.lock);
-    for (const auto& entry : r.map) {
+    for (const auto& entry : factories().map) {
         const std::string& t = entry.first;
         if (!t.empty() && t.size() <= 24 && std::memcmp(header.bytes, t.data(), t.size()) == 0) {
             tag = t;

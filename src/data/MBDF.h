@@ -45,7 +45,8 @@ public:
     // Empties the container and sets up its top and end blocks.
     [[nodiscard]] MBDFResult initialize(const char* fileType, const char* productName, uint32_t productVersion,
                                         const uint8_t* uuid, uint32_t uuidSize);
-    // Registers a kind for reading; the first registration of a tag stays.
+    // The kinds read as themselves are a fixed table (top, end, scene): a registered tag keeps
+    // its factory (0), any other tag is refused.
     static MBDFResult addFactory(const char* tag, IMBDFBlockFactory* factory);
 
     // Reads a whole file. A set stop flag ends the read with 0, keeping the blocks read so far.
@@ -60,6 +61,7 @@ public:
                                               IMBDFObserver* observer);
     // Reads the last path again, headers and options only.
     [[nodiscard]] virtual MBDFResult refresh();
+    // Top and end valid, and every data block whole (MBDFAbstractBlock::isWhole).
     virtual bool isValid() const;
 
     // Structural pre-check: a top block first, only registered tags, an end block seen.

@@ -78,6 +78,7 @@ MBDFResult MBDFAbstractBlock::initialize(const MBDFAbstractBlock& other, bool /*
     }
     MBDFAbstractBlock::clear();
     m_header = other.m_header;
+    m_readAsGeneric = other.m_readAsGeneric;
     if (!copyArea(m_option, other.m_option, other.optionSize()) ||
         !copyArea(m_data, other.m_data, other.dataSize())) {
         rlib_cfg_dbgbrk(__FILE__, __LINE__);
@@ -171,7 +172,13 @@ MBDFResult MBDFAbstractBlock::clear()
     std::memset(m_header.bytes, 0, sizeof m_header.bytes);
     m_option.reset();
     m_data.reset();
+    m_readAsGeneric = false;
     return MBDF_OK;
+}
+
+bool MBDFAbstractBlock::isWhole() const
+{
+    return m_readAsGeneric ? hasTag() : isValid();
 }
 
 bool MBDFAbstractBlock::isValid() const
@@ -270,7 +277,7 @@ MBDFResult MBDFAbstractBlock::writeHeaderAndOption(FileAccessor& file) const
 
 MBDFResult MBDFAbstractBlock::writeToFile(FileAccessor& file)
 {
-    if (!isValid()) {
+    if (!isWhole()) {
         rlib_cfg_dbgbrk(__FILE__, __LINE__);
         return MBDF_E_STATE;
     }
@@ -335,7 +342,7 @@ uint64_t MBDFAbstractBlock::size() const
 
 bool MBDFAbstractBlock::isDataCached() const
 {
-    if (!isValid()) {
+    if (!isWhole()) {
         return false;
     }
     return dataSize() == 0 || m_data != nullptr;

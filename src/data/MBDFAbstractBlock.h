@@ -64,6 +64,11 @@ public:
     // False for an invalid block, or when data is announced but not held.
     bool isDataCached() const;
 
+    // Whole as a block of its container: by the kind's own rule, or by the generic rule
+    // (a tag) when it was read from a file as a kind that is not registered. This is what
+    // the container and the writer judge; the kind's rule applies where the block is used.
+    bool isWhole() const;
+
 protected:
     // The generic validity rule, for kinds that add their own on top.
     bool hasTag() const { return m_header.bytes[0] != 0; }
@@ -87,6 +92,7 @@ private:
                                      uint32_t size);
 
     FixedHeader m_header {};
+    bool m_readAsGeneric = false;
     std::unique_ptr<uint8_t[]> m_option;
     std::unique_ptr<uint8_t[]> m_data;
 };

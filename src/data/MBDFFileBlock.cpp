@@ -432,10 +432,10 @@ bool MBDFFileBlock::isValid() const
 
 MBDFResult MBDFFileBlock::writeToFile(FileAccessor& file)
 {
-    if (!isValid()) {
+    if (!isWhole()) {
         return MBDF_E_STATE;
     }
-    if (isDir() || dataSize() == 0 || data() != nullptr) {
+    if (!isValid() || isDir() || dataSize() == 0 || data() != nullptr) {
         return MBDFAbstractBlock::writeToFile(file);
     }
     // The data was never loaded: read it from the described file now. Without such a file
@@ -658,26 +658,34 @@ MBDFResult MBDFFileBlock::streamExportFile(const char* destDir, FileAccessor& fi
     return MBDF_OK;
 }
 
-MBDFResult MBDFFileBlock::createSubDirectories(const char* path)
+MBDFResult MBDFFileBlock::createSubDirectories(const char* destDir, const char* path)
 {
-    if (path == nullptr) {
+    if (destDir == nullptr || destDir[0] == '\0' || path == nullptr) {
         return MBDF_E_PARAMETER;
     }
+    // Every folder made lies inside destDir: the path is relative to it, and no component may
+    // climb out of it.
     const std::string p(path);
-    size_t begin = 0;
-    while (begin < p.size() && p[begin] == '/') {
-        ++begin;
+    if (!p.empty() && (p[0] == '/' || p[0] == '\\')) {
+        return MBDF_E_FORMAT;
     }
-    for (size_t slash = p.find('/', begin); slash != std::string::npos; slash = p.find('/', slash + 1)) {
-        const size_t componentStart = p.rfind('/', slash - 1) == std::string::npos || slash == 0
-                                          ? 0
-                                          : p.rfind('/', slash - 1) + 1;
-        if (p.compare(componentStart, slash - componentStart, "..") == 0) {
+    size_t begin = 0;
+    for (size_t slash = p.find('/'); slash != std::string::npos; slash = p.find('/', begin)) {
+        const std::string component = p.substr(begin, slash - begin);
+        if (component == ".." || component.find('\\') != std::string::npos) {
             return MBDF_E_FORMAT;
         }
-        if (slash > begin && failed(FileAccessor::makeDir(p.substr(0, slash).c_str()))) {
+        begin = slash + 1;
+    }
+    if (p.substr(begin) == "..") {
+        return MBDF_E_FORMAT;
+    }
+    begin = 0;
+    for (size_t slash = p.find('/'); slash != std::string::npos; slash = p.find('/', begin)) {
+        if (slash > begin && failed(FileAccessor::makeDir(makeFullPath(destDir, p.substr(0, slash).c_str()).c_str()))) {
             return MBDF_E_FILE;
         }
+        begin = slash + 1;
     }
     return MBDF_OK;
 }

@@ -91,8 +91,10 @@ public:
                                             StreamHandle* handle);
     [[nodiscard]] MBDFResult streamCloseFile(StreamHandle* handle, FileAccessor& file);
     [[nodiscard]] MBDFResult streamExportFile(const char* destDir, FileAccessor& file);
-    // Makes every folder named by a prefix of path ending at a slash; ".." is refused.
-    [[nodiscard]] static MBDFResult createSubDirectories(const char* path);
+    // Makes, inside destDir, every folder named by a prefix of path ending at a slash. path is
+    // relative to destDir: an absolute path or a ".." component is refused with
+    // MBDF_E_FORMAT before anything is made.
+    [[nodiscard]] static MBDFResult createSubDirectories(const char* destDir, const char* path);
 
 protected:
     // The data writeToFile stores for a block described without importing: read and deflated

@@ -8,6 +8,8 @@
 #include "audio/QuickAudioFormat.h"
 #include "audio/WaveFile.h"
 #include "mixer/model/SmdItemTable.h"
+#include "data/MBDF.h"
+#include "data/MBDFConsoleDataBlock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,12 +22,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QQuickWindow>
+#include <QUuid>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -386,6 +391,122 @@ TEST_F(AppStartupTest, SomethingOtherThanAFileAtTheScenePathIsLeftAlone) {
 TEST_F(AppStartupTest, AMainDocumentThatFailsToLoadEndsTheLoopWithMinusOne) {
     AppRun run(QStringLiteral("qrc:/TKController/no-such-document.qml"));
     EXPECT_EQ(QGuiApplication::exec(), -1);
+}
+
+namespace {
+
+// A scene-list file of the given scenes, and where each scene's block starts in it.
+QByteArray sceneListFile(const QString& folder, const QStringList& titles, QList<qsizetype>& offsets) {
+    FILECACHE::MBDF file;
+    uint8_t uuid[16] = {7};
+    if (FILECACHE::failed(file.initialize("ConsoleFiles", "TK46", 0, uuid, 16)))
+        return {};
+    const std::vector<uint8_t> chunk(64, 0x11);
+    for (const QString& title : titles) {
+        FILECACHE::MBDFConsoleDataBlock scene;
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        if (FILECACHE::failed(scene.initialize(title.toStdString(), "", "20240131", "235959", id, chunk.data(),
+                                               uint32_t(chunk.size()))) ||
+            FILECACHE::failed(file.insertBlock(FILECACHE::MBDF::BLOCKINDEX_TAIL, scene)))
+            return {};
+    }
+    for (auto it = file.begin(); it != file.end(); ++it)
+        offsets.append(qsizetype(file.offset(it)));
+    const QString path = folder + "/whole.tk46";
+    if (FILECACHE::failed(file.writeFile(QFile::encodeName(path).constData())))
+        return {};
+    return fileBytes(path);
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 90000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.hasExpired(timeoutMs))
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+}  // namespace
+
+// A scene list that no longer reads whole at start: the program starts, keeps the damaged
+// file once beside it, lists every scene that still reads whole and tells the user so; the
+// saves after that leave the kept copy alone.
+TEST_F(AppStartupTest, ADamagedSceneListIsKeptReportedAndItsWholeScenesListed) {
+    ASSERT_TRUE(QDir().mkpath(appData + "/consoles"));
+    QList<qsizetype> offsets;
+    const QByteArray whole = sceneListFile(home.path(), {"Verse", "Chorus", "Bridge"}, offsets);
+    ASSERT_EQ(offsets.size(), 3);
+    const QByteArray damaged = whole.left(offsets[2] + 40);  // cut inside the third scene
+    const QString path = appData + "/consoles/current.tk46";
+    const QString kept = path + ".unreadable";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    const char* probeSource = R"(
+        import QtQml
+        import ruvaka.tk46 1.0
+        QtObject {
+            property var report: SceneList.damagedAtStart
+            property var names: SceneList.scenes.map(function (s) { return s.name })
+            function rename(index, name) { return SceneList.setMetaData(index, { name: name }) }
+        })";
+    {
+        AppRun run;
+        EXPECT_EQ(fileBytes(kept), damaged);
+        EXPECT_EQ(fileBytes(path), damaged) << "nothing is written over the file at start";
+
+        QQmlComponent component(run.app->engine());
+        component.setData(probeSource, QUrl("qrc:/TKController/scene-probe.qml"));
+        std::unique_ptr<QObject> probe(component.create());
+        ASSERT_TRUE(probe) << component.errorString().toStdString();
+        const QVariantMap report = probe->property("report").toMap();
+        EXPECT_EQ(report.value("recovered").toInt(), 2);
+        EXPECT_EQ(report.value("keptAs").toString(), kept);
+        EXPECT_EQ(probe->property("names").toStringList(), (QStringList{"Verse", "Chorus"}));
+
+        // The user is told, in the main view, once it is up.
+        auto* window = qobject_cast<QQuickWindow*>(run.app->engine()->rootObjects().value(0));
+        ASSERT_TRUE(window);
+        QObject* alert = nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            alert = window->findChild<QObject*>(QStringLiteral("sceneListDamagedAlert"));
+            return alert && alert->property("opened").toBool();
+        }));
+        if (alert) {
+            EXPECT_TRUE(alert->property("descriptionText").toString().contains(kept));
+            EXPECT_TRUE(alert->property("descriptionText").toString().startsWith("2 "));
+        }
+
+        // One more save and another: the list file reads whole again, the kept copy stays.
+        for (const auto& [index, name] : {std::pair{0, "Intro"}, std::pair{1, "Hook"}}) {
+            QVariant renamed;
+            ASSERT_TRUE(QMetaObject::invokeMethod(probe.get(), "rename", Q_RETURN_ARG(QVariant, renamed),
+                                                  Q_ARG(QVariant, index), Q_ARG(QVariant, QString(name))));
+            EXPECT_TRUE(renamed.toBool());
+        }
+        EXPECT_EQ(fileBytes(kept), damaged);
+        FILECACHE::MBDF saved;
+        ASSERT_EQ(saved.readFile(QFile::encodeName(path).constData()), FILECACHE::MBDF_OK);
+        EXPECT_EQ(saved.blockNum(), 3u);  // the file info and two scenes
+        probe.reset();
+        EXPECT_EQ(run.closeWindowsAndRun(), 0);
+    }
+    // The next start finds a whole list and nothing to tell.
+    AppRun again;
+    QQmlComponent component(again.app->engine());
+    component.setData(probeSource, QUrl("qrc:/TKController/scene-probe.qml"));
+    std::unique_ptr<QObject> probe(component.create());
+    ASSERT_TRUE(probe) << component.errorString().toStdString();
+    EXPECT_TRUE(probe->property("report").toMap().isEmpty());
+    EXPECT_EQ(probe->property("names").toStringList(), (QStringList{"Intro", "Hook"}));
+    EXPECT_EQ(fileBytes(kept), damaged);
+    probe.reset();
+    EXPECT_EQ(again.closeWindowsAndRun(), 0);
 }
 
 int main(int argc, char** argv) {

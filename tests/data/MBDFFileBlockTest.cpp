@@ -234,7 +234,44 @@ TEST(MBDFFileBlock, DataNotHeldIsNotExportedNorWrittenFromNowhere)
     ASSERT_EQ(read->streamExportFile(dir.file("streamed").c_str(), file), MBDF_OK);
     EXPECT_EQ(readBytes(dir.file("streamed/src")), content());
     EXPECT_EQ(file.position(), 72u + read->size());
-    EXPECT_EQ(MBDFFileBlock::createSubDirectories((dir.path() + "/a/../b/").c_str()), MBDF_E_FORMAT);
-    EXPECT_EQ(MBDFFileBlock::createSubDirectories((dir.path() + "/a/b/c").c_str()), MBDF_OK);
+}
+
+// Every folder made lies inside the destination: an absolute path or a ".." anywhere is
+// refused before anything is made.
+TEST(MBDFFileBlock, SubDirectoriesStayInsideTheDestination)
+{
+    const std::string outside = "/tk-subdir-" + std::to_string(::getpid());
+    struct Row {
+        const char* path;
+        MBDFResult result;
+        std::vector<std::string> made;
+    };
+    const Row rows[] = {
+        {"a/b/c", MBDF_OK, {"a"}},
+        {"a//b/", MBDF_OK, {"a"}},
+        {"./a/", MBDF_OK, {"a"}},
+        {"file", MBDF_OK, {}},
+        {"", MBDF_OK, {}},
+        {"a/../b/", MBDF_E_FORMAT, {}},
+        {"../b/", MBDF_E_FORMAT, {}},
+        {"a/..", MBDF_E_FORMAT, {}},
+        {"a\\b/", MBDF_E_FORMAT, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        TempDir dir;
+        EXPECT_EQ(MBDFFileBlock::createSubDirectories(dir.path().c_str(), row.path), row.result);
+        EXPECT_EQ(dir.entries(), row.made);
+    }
+    TempDir dir;
+    EXPECT_EQ(MBDFFileBlock::createSubDirectories(dir.path().c_str(), "a/b/c"), MBDF_OK);
     EXPECT_TRUE(FileAccessor::isDir(dir.file("a/b").c_str()));
+    EXPECT_FALSE(FileAccessor::isExist(dir.file("a/b/c").c_str()));
+    for (const std::string& absolute : {"/" + outside + "/x", outside + "/x", "/" + outside + "/"}) {
+        SCOPED_TRACE(absolute);
+        EXPECT_EQ(MBDFFileBlock::createSubDirectories(dir.path().c_str(), absolute.c_str()), MBDF_E_FORMAT);
+        EXPECT_FALSE(FileAccessor::isExist(outside.c_str()));
+    }
+    EXPECT_EQ(MBDFFileBlock::createSubDirectories(nullptr, "a/"), MBDF_E_PARAMETER);
+    EXPECT_EQ(MBDFFileBlock::createSubDirectories("", "a/"), MBDF_E_PARAMETER);
 }

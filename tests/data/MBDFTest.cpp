@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -262,6 +263,9 @@ TEST(MBDF, MalformedFilesGetACodeAndKeepWhatWasRead)
         {"block without a tag", top + rawBlock("", "", {}, {}) + rawEnd(), true, MBDF_E_FORMAT, 0},
         {"shorter than a header", Bytes(20, 0x23), true, MBDF_E_FORMAT, 0},
         {"bytes after the end block", top + rawEnd() + text("junk"), true, MBDF_OK, 0},
+        {"end block with an option", top + rawBlock("#END", "", text("opt!"), {}), true, MBDF_E_FORMAT, 0},
+        {"end block with data", top + rawBlock("#END", "", {}, text("data")), true, MBDF_E_FORMAT, 0},
+        {"end block with both", top + rawBlock("#END", "", text("o"), text("d")), true, MBDF_E_FORMAT, 0},
     };
     TempDir dir;
     for (const Row& row : rows) {
@@ -445,6 +449,91 @@ TEST(MBDF, DeferredDataIsBroughtInOnDemand)
     writeBytes(dir.file("p"), rawTop("Preset", fixedUuid()) + rawEnd());
     EXPECT_TRUE(failed(lazy.cacheBlock(lazy.blockIt(2))));
     EXPECT_FALSE(smd->isDataCached());
+}
+
+// A data block's kind comes from its whole tag field: a 12-character tag followed by a
+// sub-tag names no kind and is kept as a generic block, byte for byte.
+TEST(MBDF, TheKindOfADataBlockIsItsWholeTag)
+{
+    const Bytes sceneOption = [] {
+        Bytes o;
+        putBE(o, 0);
+        putBE(o, 0);
+        putField(o, "20240131", 8);
+        putField(o, "235959", 8);
+        putField(o, "0a0b0c0d-0e0f-1011-1213-141516171819", 36);
+        return o;
+    }();
+    struct Row {
+        const char* what;
+        Bytes block;
+        bool scene;
+        bool fileEntry;
+    };
+    const Row rows[] = {
+        {"top tag with a sub-tag", rawBlock("#RUVAKA MBDF", "Pad", text("short"), {}), false, false},
+        {"top tag with a sub-tag and a whole option", rawBlock("#RUVAKA MBDF", "Pad", topOption(fixedUuid()), {}),
+         false, false},
+        {"scene tag with a sub-tag", rawBlock("#CONSOLEDATA", "Scene", sceneOption, text("chunk")), false, false},
+        {"scene tag alone", rawBlock("#CONSOLEDATA", "", sceneOption, text("chunk")), true, false},
+        {"file entry with its sub-tag", rawBlock("#FILE", "PadFile", {0, 1, 0, 0, 0, 0, 0, 0, 'x'}, {}), false, true},
+    };
+    TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Bytes file = rawTop("ConsoleFiles", fixedUuid()) + row.block + rawEnd();
+        writeBytes(dir.file("in"), file);
+        MBDF m;
+        ASSERT_EQ(m.readFile(dir.file("in").c_str()), MBDF_OK);
+        ASSERT_EQ(m.blockNum(), 1u);
+        EXPECT_TRUE(m.isValid());
+        EXPECT_EQ(m.castBlock<MBDFConsoleDataBlock>(m.begin()) != nullptr, row.scene);
+        EXPECT_EQ(m.castBlock<MBDFFileBlock>(m.begin()) != nullptr, row.fileEntry);
+        ASSERT_EQ(m.writeFile(dir.file("out").c_str()), MBDF_OK);
+        EXPECT_EQ(readBytes(dir.file("out")), file);
+    }
+}
+
+// Only the top, end and scene kinds are read as themselves, whatever ran before: the other
+// kinds' blocks read whole and are judged by their own rule only where they are used.
+TEST(MBDF, TheRegisteredKindsAreAFixedTable)
+{
+    for (auto use : {MBDFFileInfoBlock::useThisBlock, MBDFPresetInfoBlock::useThisBlock,
+                     MBDFSmdChunkDataBlock::useThisBlock, MBDFPadWavBlock::useThisBlock, MBDFFileBlock::useThisBlock}) {
+        EXPECT_EQ(use(), MBDF_OK);
+    }
+    MBDFBlockFactory<MBDFAbstractBlock> generic;
+    EXPECT_EQ(MBDF::addFactory("#SOMETHING NEW", &generic), MBDF_E_GENERAL);
+    for (const char* tag : {MBDFTopBlock::kTag, MBDFEndBlock::kTag, MBDFConsoleDataBlock::kTag}) {
+        MBDFAbstractBlock::FixedHeader header {};
+        std::memcpy(header.bytes, tag, std::strlen(tag));
+        std::string found;
+        EXPECT_TRUE(MBDF::checkBlockValidity(found, header)) << tag;
+        EXPECT_EQ(found, tag);
+    }
+    for (const char* tag : {MBDFFileInfoBlock::kTag, MBDFPresetInfoBlock::kTag, MBDFSmdChunkDataBlock::kTag,
+                            MBDFPadWavBlock::kTag, MBDFFileBlock::kTag, "#SOMETHING NEW"}) {
+        MBDFAbstractBlock::FixedHeader header {};
+        std::memcpy(header.bytes, tag, std::strlen(tag));
+        std::string found;
+        EXPECT_FALSE(MBDF::checkBlockValidity(found, header)) << tag;
+    }
+    // An empty pad sound and an empty chunk: the file reads, the blocks fail their own rule.
+    TempDir dir;
+    const Bytes padNumber = {0, 0, 0, 2};
+    const Bytes file = rawTop("Pad", fixedUuid()) + rawBlock("#PADWAV", "", padNumber, {}) +
+                       rawBlock("#SMD CHUNK", "", {}, {}) + rawEnd();
+    writeBytes(dir.file("f"), file);
+    MBDF m;
+    ASSERT_EQ(m.readFile(dir.file("f").c_str()), MBDF_OK);
+    EXPECT_TRUE(m.isValid());
+    EXPECT_TRUE(m.isDataCached());
+    ASSERT_EQ(m.writeFile(dir.file("out").c_str()), MBDF_OK);
+    EXPECT_EQ(readBytes(dir.file("out")), file);
+    ASSERT_NE(m.castBlock<MBDFPadWavBlock>(m.blockIt(0)), nullptr);
+    EXPECT_FALSE(m.castBlock<MBDFPadWavBlock>(m.blockIt(0))->isValid());
+    EXPECT_EQ(m.castBlock<MBDFPadWavBlock>(m.blockIt(0))->padNo(), 2);
+    EXPECT_FALSE(m.castBlock<MBDFSmdChunkDataBlock>(m.blockIt(1))->isValid());
 }
 
 TEST(MBDF, FactoriesKeepTheirFirstRegistration)

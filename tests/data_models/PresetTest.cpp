@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "data/MBDF.h"
+#include "data/UtilityFuncForMBDF_TK46.h"
 #include "mixer/device/DeviceRegistry.h"
 #include "mixer/device/IParameterDBObserver.h"
 #include "mixer/device/TK46VirtualDevice.h"
@@ -292,6 +293,41 @@ TEST_F(PresetTest, DamagedForeignAndUnusualFilesAreHandledAsReadersExpect)
     EXPECT_TRUE(QFile::exists(user + "/{foreign}.tk46preset"));
 
     EXPECT_EQ(library->find(reservedId)->preset->presetName(), "1:Reserved");
+}
+
+// A file of another kind in the preset folder is no preset; a preset with an empty chunk is
+// one, listed, whose recall fails.
+TEST_F(PresetTest, FilesOfAnotherKindAreLeftOutAndAnEmptyChunkFailsOnlyItsRecall)
+{
+    const QString kept = make(user, Preset::FX1, "1:Hall");
+    for (const char* kind : {"ConsoleFiles", "Pad"}) {
+        MBDF other;
+        uint8_t id[16] = {uint8_t(kind[0])};
+        ASSERT_EQ(other.initialize(kind, "TK46", 0, id, 16), MBDF_OK);
+        const QString name = user + "/{" + kind + "}.tk46preset";
+        ASSERT_EQ(other.writeAll(QFile::encodeName(name).constData(), nullptr, nullptr), MBDF_OK);
+    }
+
+    MBDF empty;
+    ASSERT_EQ(empty.readAll(QFile::encodeName(userFile(kept)).constData(), true, nullptr, nullptr), MBDF_OK);
+    const QUuid emptyUuid = QUuid::createUuid();
+    uint8_t raw[16];
+    (void)UtilityFuncForMBDF_TK46::getMBDFTopBlockUuidFromQUuid(emptyUuid, raw, sizeof raw);
+    ASSERT_EQ(empty.topBlock().initialize("Preset", "TK46", 0, raw, sizeof raw), MBDF_OK);
+    ASSERT_NE(empty.castBlock<MBDFSmdChunkDataBlock>(std::prev(empty.end())), nullptr);
+    ASSERT_EQ(empty.removeBlock(std::prev(empty.end())), MBDF_OK);
+    MBDFAbstractBlock emptyChunk;
+    ASSERT_EQ(emptyChunk.setBlockTag(MBDFSmdChunkDataBlock::kTag), MBDF_OK);
+    ASSERT_EQ(empty.insertBlock(MBDF::BLOCKINDEX_TAIL, emptyChunk), MBDF_OK);
+    const QString emptyId = emptyUuid.toString();
+    ASSERT_EQ(empty.writeAll(QFile::encodeName(userFile(emptyId)).constData(), nullptr, nullptr), MBDF_OK);
+
+    library->syncWithLocalFiles();
+    EXPECT_EQ(library->count(), 2);
+    EXPECT_EQ(sorted(library->presetUuids(0xFFFFFFFFu)), sorted({kept, emptyId}));
+    EXPECT_EQ(library->find(emptyId)->preset->presetName(), "1:Hall");
+    EXPECT_EQ(library->find(emptyId)->preset->recall(kVirtual), MBDF_E_GENERAL);
+    EXPECT_EQ(library->find(kept)->preset->recall(kVirtual), MBDF_OK);
 }
 
 TEST_F(PresetTest, AnOlderVoiceChunkListingFewerItemsLoadsAndRecallsWhatItLists)

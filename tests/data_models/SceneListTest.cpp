@@ -216,16 +216,100 @@ TEST_F(SceneListTest, ImportAndExportReplaceTheListOnlyWithAConsoleFileOfThisPro
         const QString otherPath = dir.filePath(QString("%1.tk46").arg(f.name));
         ASSERT_FALSE(failed(other.writeAll(QFile::encodeName(otherPath).constData(), nullptr, nullptr)));
         EXPECT_FALSE(fileList->importFile(otherPath).get());
+        EXPECT_EQ(fileList->lastRefusal(), "wrong-kind");
     }
     QFile junk(dir.filePath("junk.tk46"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("TK46 but not really");
     junk.close();
     EXPECT_FALSE(fileList->importFile(junk.fileName()).get());
+    EXPECT_EQ(fileList->lastRefusal(), "damaged");
     EXPECT_FALSE(fileList->importFile(dir.filePath("missing.tk46")).get());
+    EXPECT_EQ(fileList->lastRefusal(), "damaged");
+    EXPECT_FALSE(fileList->exportFile(dir.filePath("no-such-folder/out.tk46")).get());
+    EXPECT_EQ(fileList->lastRefusal(), "write-failed");
     EXPECT_EQ(scenes->scenes().size(), 2);
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(readBytes(path), listFile);
+}
+
+// A scene-list file that does not read whole at start: every scene that still reads whole is
+// in the list, the file is kept once beside itself before anything is written over it, and
+// later saves leave the kept copy alone.
+TEST_F(SceneListTest, ADamagedListKeepsItsFileAndRecoversEveryWholeScene)
+{
+    for (const char* name : {"A", "B", "C", "D"}) {
+        ASSERT_TRUE(save(name));
+    }
+    const QByteArray whole = readBytes(path);
+    stop();
+    MBDF parsed;
+    ASSERT_EQ(parsed.readAll(QFile::encodeName(path).constData(), true, nullptr, nullptr), MBDF_OK);
+    // Block 0 is the file info; scenes are 1 to 4.
+    auto at = [&](int block) { return qsizetype(parsed.offset(parsed.blockIt(uint32_t(block)))); };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList recovered;
+    };
+    QByteArray badSize = whole;
+    badSize[at(2) + 24] = char(0x7F);  // B's option size now runs past the file
+    QByteArray noise = whole;
+    for (qsizetype i = at(2); i < at(3); ++i) {
+        noise[i] = char(i * 7);
+    }
+    const Case cases[] = {
+        {"cut in the last scene", whole.left(at(4) + 40), {"A", "B", "C"}},
+        {"no end block", whole.left(whole.size() - 36), {"A", "B", "C", "D"}},
+        {"a size runs past the end", badSize, {"A", "C", "D"}},
+        {"noise over a scene", noise, {"A", "C", "D"}},
+        {"noise only", QByteArray(3000, '\x5A'), {}},
+        {"another kind",
+         QByteArray(whole).replace(QByteArray("ConsoleFiles"), QByteArray("Preset\0\0\0\0\0\0", 12)),
+         {"A", "B", "C", "D"}},
+    };
+    const QString kept = path + ".unreadable";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(kept);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        list = std::make_unique<ConsoleDataList>();
+        files = std::make_unique<ConsoleFiles>(dir.filePath("consoles"));
+        int recovered = -1;
+        EXPECT_TRUE(files->loadSceneList(path, list.get(), recovered));
+        scenes = std::make_unique<SceneManagement::Impl::SceneListImpl>(list.get(), files.get(), path);
+        QStringList names;
+        for (const auto& scene : scenes->scenes()) {
+            names << scene.name;
+        }
+        EXPECT_EQ(names, c.recovered);
+        EXPECT_EQ(recovered, c.recovered.size());
+        EXPECT_EQ(readBytes(path), c.bytes) << "nothing is written at start";
+
+        QString keptAs;
+        ASSERT_TRUE(scenes->keepUnreadableFile(&keptAs));
+        EXPECT_EQ(keptAs, kept);
+        ASSERT_TRUE(save("E"));
+        ASSERT_TRUE(save("F"));
+        EXPECT_EQ(readBytes(kept), c.bytes);
+        scenes.reset();
+
+        // The list written since reads whole.
+        ConsoleDataList again;
+        int none = -1;
+        EXPECT_FALSE(files->loadSceneList(path, &again, none));
+        EXPECT_EQ(again.listOfConsoleDataRef().size(), c.recovered.size() + 2);
+    }
+    // A file that reads whole is no damage.
+    ConsoleDataList fine;
+    int recovered = -1;
+    EXPECT_FALSE(files->loadSceneList(path, &fine, recovered));
+    EXPECT_FALSE(files->loadSceneList(dir.filePath("missing.tk46"), &fine, recovered));
+    stop();
 }
 
 TEST_F(SceneListTest, AFailedListWriteKeepsTheOldFileAndIsWrittenAgainLater)

@@ -8,6 +8,7 @@
 #include <QAudioFormat>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJSEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -276,17 +277,120 @@ TEST_F(SoundPadFileTest, APackCarriesTheFilesAndABadPackChangesNothing)
     EXPECT_EQ(entries(list->soundPadFileDataList()), before);
     EXPECT_TRUE(QDir(dir.path()).entryList({".SoundPadFile*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 
-    // An entry named to leave the folder is skipped; the others come in.
+    // An entry named to leave the folder refuses the whole pack.
     QByteArray escaping = readBytes(pack);
     const QByteArray name = list->files()[0]->fileName().toLatin1();
     const qsizetype at = escaping.indexOf(name);
     ASSERT_GE(at, 0);
     escaping.replace(at, 3, "../");
     writeBytes(dir.filePath("escaping.tk46pad"), escaping);
-    EXPECT_TRUE(list->importFileCallback(dir.filePath("escaping.tk46pad")).get());
-    EXPECT_EQ(list->files().size(), 1);
+    EXPECT_FALSE(list->importFileCallback(dir.filePath("escaping.tk46pad")).get());
+    EXPECT_EQ(list->lastRefusal(), "unsafe-name");
+    EXPECT_EQ(snapshot(folder), good);
     // Nothing was written beside the folder: only the three packs are there.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+namespace {
+
+// A pack of the given kind holding each file of `source` under the name given with it.
+bool writePack(const QString& path, const char* kind, const QString& source,
+               const QList<QPair<QString, QString>>& entries)
+{
+    const QString staging = source + ".named";
+    QDir().mkpath(staging);
+    MBDF pack;
+    uint8_t uuid[16] = {1, 2, 3};
+    if (pack.initialize(kind, "TK46", 0, uuid, 16) != MBDF_OK) {
+        return false;
+    }
+    for (const auto& [file, entryName] : entries) {
+        const QString named = QDir(staging).filePath(entryName.startsWith("../") ? "escape" : entryName);
+        QFile::remove(named);
+        if (!QFile::copy(file, named)) {
+            return false;
+        }
+        MBDFFileBlock entry;
+        if (entry.initialize("PadFile", false, QFile::encodeName(staging).constData(),
+                             QFile::encodeName(QFileInfo(named).fileName()).constData(), true, 6, 0) != MBDF_OK) {
+            return false;
+        }
+        // The stored name is what the pack says, whatever the file was called.
+        QByteArray option(reinterpret_cast<const char*>(entry.option()), qsizetype(entry.optionSize()));
+        const QByteArray stored = entryName.toUtf8();
+        option = option.left(8) + stored;
+        option[0] = char(stored.size() >> 8);
+        option[1] = char(stored.size() & 0xFF);
+        if (entry.setOption(option.constData(), uint32_t(option.size())) != MBDF_OK ||
+            pack.insertBlock(MBDF::BLOCKINDEX_TAIL, entry) != MBDF_OK) {
+            return false;
+        }
+    }
+    return pack.writeFile(QFile::encodeName(path).constData()) == MBDF_OK;
+}
+
+}  // namespace
+
+// A pack is taken whole or not at all: an entry that is not a sound-pad file named as the
+// folder names them refuses the pack, the folder stays byte for byte as it was, and the
+// refusal says why.
+TEST_F(SoundPadFileTest, APackWithAnEntryTheFolderCannotTakeIsRefusedWhole)
+{
+    ASSERT_TRUE(add("Kept", pads(60)));
+    ASSERT_TRUE(add("Also kept", pads(70)));
+    const QString padFile = QDir(folder).filePath(list->files()[0]->fileName());
+    const QString pack = dir.filePath("pack.tk46pad");
+    ASSERT_TRUE(list->exportFileCallback(pack).get());
+
+    // Files of this product that are not pad sets.
+    const QString other = dir.filePath("other");
+    QDir().mkpath(other);
+    const QString preset = QDir(other).filePath("preset");
+    {
+        MBDF file;
+        uint8_t uuid[16] = {9};
+        ASSERT_EQ(file.initialize("Preset", "TK46", 0, uuid, 16), MBDF_OK);
+        ASSERT_EQ(file.writeFile(QFile::encodeName(preset).constData()), MBDF_OK);
+    }
+    const QString goodName = list->files()[0]->fileName();
+    const QString goodTitle = list->files()[0]->title();
+    const QString source = dir.filePath("src");
+    struct Case {
+        const char* name;
+        const char* kind;
+        QList<QPair<QString, QString>> entries;
+        const char* refusal;
+    } const cases[] = {
+        {"a preset file among the pad sets", "Pad", {{padFile, goodName}, {preset, "preset.tk46pad"}}, "wrong-kind"},
+        {"a pack inside the pack", "Pad", {{padFile, goodName}, {pack, "nested.tk46pad"}}, "wrong-kind"},
+        {"an entry renamed", "Pad", {{padFile, "pads.bin"}}, "unsafe-name"},
+        {"a hidden entry", "Pad", {{padFile, ".hidden.tk46pad"}}, "unsafe-name"},
+        {"an entry leaving the folder", "Pad", {{padFile, "../x.tk46pad"}}, "unsafe-name"},
+        {"a pack of another kind", "Preset", {{padFile, goodName}}, "wrong-kind"},
+        {"a single pad-set file", nullptr, {}, "wrong-kind"},
+        {"no such file", nullptr, {}, "damaged"},
+    };
+    const QMap<QString, QByteArray> before = snapshot(folder);
+    const QVariantList listed = list->soundPadFileDataList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString path = dir.filePath("bad.tk46pad");
+        QFile::remove(path);
+        if (c.kind != nullptr) {
+            ASSERT_TRUE(writePack(path, c.kind, source, c.entries));
+        } else if (QString(c.refusal) == "wrong-kind") {
+            path = padFile;
+        }
+        EXPECT_FALSE(list->importFileCallback(path).get());
+        EXPECT_EQ(list->lastRefusal(), c.refusal);
+        EXPECT_EQ(snapshot(folder), before);
+        EXPECT_EQ(list->soundPadFileDataList(), listed);
+    }
+    // The same entries, well named and of the right kind, come in and clear the refusal.
+    ASSERT_TRUE(writePack(dir.filePath("good.tk46pad"), "Pad", source, {{padFile, goodName}}));
+    EXPECT_TRUE(list->importFileCallback(dir.filePath("good.tk46pad")).get());
+    EXPECT_EQ(list->lastRefusal(), "");
+    EXPECT_EQ(titles(), QStringList{goodTitle});
 }
 
 namespace {

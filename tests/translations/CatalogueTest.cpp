@@ -15,7 +15,7 @@ const char* const kLanguages[] = {"en_US", "ja_JP", "zh_CN"};
 // Every screen's texts, by the component that shows them.
 const QMap<QString, int> kMessagesPerContext = {
     {"TK1KnobButton", 2}, {"TKReverbButton", 1}, {"TKSoundTestButton", 1}, {"AlertWindow", 1},
-    {"AppMainView", 2}, {"ConfirmWindow", 3}, {"ConsoleFiles", 15}, {"DriverSettingsMacOS", 12},
+    {"AppMainView", 5}, {"ConfirmWindow", 3}, {"ConsoleFiles", 15}, {"DriverSettingsMacOS", 12},
     {"DriverSettingsWindows", 13}, {"EULAScreen", 5}, {"FirmwareUpdateWindowLauncher", 2}, {"Language", 3},
     {"MainMenuList", 8}, {"MicrophoneArea", 4}, {"TextEditWindow", 2}, {"VocalPitchArea", 4},
     {"NavigationBar", 1}, {"NextButton", 1}, {"Privacy", 2}, {"ProgressWindow", 1}, {"RenameWindow", 1},
@@ -70,7 +70,7 @@ TEST_F(CatalogueFiles, EveryLanguageHoldsTheSameMessagesPerContext) {
         const TsCatalogue& c = catalogue(code);
         ASSERT_TRUE(c.error.isEmpty()) << code << ": " << c.error.toStdString();
         EXPECT_EQ(c.language, QString(code));
-        EXPECT_EQ(c.messages.size(), 153) << code;
+        EXPECT_EQ(c.messages.size(), 156) << code;
         QMap<QString, int> counts;
         QSet<Key> keys;
         for (const TsMessage& m : c.messages) {
@@ -119,7 +119,7 @@ TEST_F(CatalogueFiles, EnglishRewritesOnlyKeysAndItsOwnWordings) {
                                 (m.context == "SoundPadFiles" && m.source.startsWith("It will overwrite"));
         EXPECT_TRUE(isKey(m.source) || ownWording) << m.context.toStdString() << " " << m.source.toStdString();
     }
-    EXPECT_EQ(finished, 37);
+    EXPECT_EQ(finished, 40);
 
     // The wordings that a careless edit or tool most easily spoils: links, typographic quotes,
     // straight quotes, the blank line, and the one message that shows blank.

@@ -236,6 +236,27 @@ Item {
         dontShowAgainVisible: true
     }
 
+    // Told once at start when the stored scenes could not be read whole: how many were read
+    // back and where the damaged file is kept.
+    AlertWindow {
+        id: sceneListDamagedAlert
+        objectName: "sceneListDamagedAlert"
+        readonly property var report: {
+            try {
+                return Qt.createQmlObject(
+                    "import QtQuick; import ruvaka.tk46; QtObject { property var report: SceneList.damagedAtStart }",
+                    sceneListDamagedAlert, "SceneListDamage").report
+            } catch (e) {
+                return ({})
+            }
+        }
+        titleText: qsTr("scene-list-damaged-title")
+        descriptionText: report.keptAs ? qsTr("scene-list-damaged-desc").arg(report.recovered).arg(report.keptAs)
+                                       : qsTr("scene-list-damaged-unkept-desc").arg(report.recovered)
+        // Opened once the view is in its window.
+        Component.onCompleted: if (report.recovered !== undefined) Qt.callLater(launch)
+    }
+
     // The sound-check wizard; the menu and simple mode reach it through
     // SoundCheckService.windowLauncher.
     SoundCheckWindowLauncher {

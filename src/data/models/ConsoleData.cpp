@@ -1,21 +1,26 @@
 #include "data/models/ConsoleData.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QUuid>
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
+#include "data/BinaryAccessor.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileInfoBlock.h"
 #include "data/UtilityFuncForMBDF_TK46.h"
 #include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
+#include "data/models/FileRefusal.h"
 #include "data/models/MixerLookup.h"
 #include "mixer/device/ChangeSource.h"
 #include "mixer/device/TK46AbstractDevice.h"
+#include "platform/fs/SafeSave.h"
 
 using namespace FILECACHE;
 
@@ -40,10 +45,49 @@ std::string nativePath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-void registerKinds()
+// A scene-list file far larger than any list of scenes is not read for recovery.
+constexpr size_t kMaxRecoveryBytes = 256u * 1024u * 1024u;
+
+bool startsWithTag(const uint8_t* header, const char* tag)
 {
-    (void)MBDFConsoleDataBlock::useThisBlock();
-    (void)MBDFFileInfoBlock::useThisBlock();
+    const size_t n = std::strlen(tag);
+    return std::memcmp(header, tag, n) == 0 && (n == 12 || header[n] == 0);
+}
+
+// Every scene block of bytes that reads whole, in order. Blocks are 4-byte aligned, so after
+// damage the next block is looked for at every 4th byte; a whole block of a known kind is
+// stepped over as a unit, so nothing inside it is mistaken for a block.
+int recoverScenes(const std::vector<uint8_t>& bytes, ConsoleDataList& list)
+{
+    int recovered = 0;
+    size_t at = 0;
+    while (at + MBDFAbstractBlock::kFixedHeaderSize <= bytes.size()) {
+        const uint8_t* header = bytes.data() + at;
+        const bool scene = startsWithTag(header, MBDFConsoleDataBlock::kTag);
+        const bool known = scene || startsWithTag(header, "#RUVAKA MBDF") || startsWithTag(header, "#FILE INFO");
+        const uint64_t whole = MBDFAbstractBlock::kFixedHeaderSize +
+                               align4(BinaryAccessor::getUInt(header + 24, 4, true)) +
+                               align4(BinaryAccessor::getUInt(header + 28, 4, true));
+        if (!known || whole > bytes.size() - at) {
+            at += 4;
+            continue;
+        }
+        if (scene) {
+            MBDFConsoleDataBlock block;
+            uint32_t consumed = 0;
+            std::string title, comment, date, time, uuid;
+            if (failed(block.initialize(header, uint32_t(whole), consumed)) ||
+                failed(block.getOptionData(title, comment, date, time, uuid))) {
+                at += 4;
+                continue;
+            }
+            if (!failed(list.addConsoleData(&block, false))) {
+                ++recovered;
+            }
+        }
+        at += size_t(whole);
+    }
+    return recovered;
 }
 
 }  // namespace
@@ -240,21 +284,21 @@ void ConsoleDataList::setDeviceID(const QString& id)
 ConsoleFiles::ConsoleFiles(const QString& folder, QObject* parent) : QObject(parent), m_folder(folder)
 {
     QDir().mkpath(folder);
-    registerKinds();
 }
 
 MBDFResult ConsoleFiles::update()
 {
-    registerKinds();
     const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.tk46")}, QDir::Files | QDir::Hidden,
                                                        QDir::Name | QDir::IgnoreCase);
     QList<ConsoleFileInfo> infos;
     for (const QString& name : names) {
         MBDF file;
         if (failed(file.readAll(nativePath(m_folder + QLatin1Char('/') + name).c_str(), true, nullptr, nullptr))) {
-            return MBDF_E_GENERAL;
+            qCWarning(tkData) << "console file unreadable; left out of the list:" << name;
+            continue;
         }
-        if (!file.isSameProductName(kProduct) || !file.isValid()) {
+        if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType) || !file.isValid()) {
+            qCWarning(tkData) << "not a console file; left out of the list:" << name;
             continue;
         }
         for (auto it = file.begin(); it != file.end(); ++it) {
@@ -345,7 +389,6 @@ MBDFResult ConsoleFiles::renameFile(const QString& oldName, const QString& newNa
     if (QFile::exists(m_folder + QLatin1Char('/') + newName)) {
         return MBDF_E_GENERAL;
     }
-    registerKinds();
     MBDF file;
     if (failed(file.readAll(nativePath(oldPath).c_str(), true, nullptr, nullptr))) {
         return MBDF_E_GENERAL;
@@ -368,23 +411,29 @@ MBDFResult ConsoleFiles::renameFile(const QString& oldName, const QString& newNa
     return r;
 }
 
-MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& name, ConsoleDataList* list)
+MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& name, ConsoleDataList* list,
+                                        QString* refusal)
 {
     if (list == nullptr) {
         return MBDF_E_GENERAL;
     }
-    registerKinds();
     const std::string path = MBDF::makeFullPath(nativePath(folder).c_str(), nativePath(name).c_str());
     MBDF file;
-    if (failed(file.readAll(path.c_str(), true, nullptr, nullptr))) {
+    if (failed(file.readAll(path.c_str(), true, nullptr, nullptr)) || !file.isValid()) {
         if (QFile::exists(QFile::decodeName(path.c_str()))) {
             qCWarning(tkData) << "console file unreadable:" << QString::fromStdString(path);
+        }
+        if (refusal != nullptr) {
+            *refusal = FileRefusal::damaged();
         }
         return MBDF_E_GENERAL;
     }
     // Preset and sound-pad files of this product hold no scenes: they must never empty the list.
-    if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType) || !file.isValid()) {
+    if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType)) {
         qCWarning(tkData) << "not a console file:" << QString::fromStdString(path);
+        if (refusal != nullptr) {
+            *refusal = FileRefusal::wrongKind();
+        }
         return MBDF_E_GENERAL;
     }
     list->clearListOfConsoleDataRef();
@@ -397,13 +446,36 @@ MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& na
     return MBDF_OK;
 }
 
+bool ConsoleFiles::loadSceneList(const QString& path, ConsoleDataList* list, int& recovered)
+{
+    recovered = 0;
+    if (list == nullptr) {
+        return false;
+    }
+    // A link or anything but a regular file is never written over, so there is nothing to
+    // keep: it is read as it is, or not at all.
+    const QFileInfo info(path);
+    if (!failed(importFromFile(QString(), path, list)) || !info.exists() || info.isSymLink() || !info.isFile()) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    const SafeSave::Result read = SafeSave::readFile(nativePath(path), bytes, kMaxRecoveryBytes);
+    if (!read) {
+        qCWarning(tkData).noquote() << "scene list not recovered:" << QString::fromStdString(read.message);
+    }
+    list->clearListOfConsoleDataRef();
+    recovered = recoverScenes(bytes, *list);
+    qCWarning(tkData) << "scene list damaged:" << path << "scenes recovered:" << recovered;
+    emit list->consoleDataListUpdated();
+    return true;
+}
+
 MBDFResult ConsoleFiles::exportToFile(const QString& folder, const QString& name, const ConsoleDataList* list,
                                       bool isHidden, bool isReadOnly)
 {
     if (list == nullptr) {
         return MBDF_E_GENERAL;
     }
-    registerKinds();
     uint8_t uuid[16];
     (void)UtilityFuncForMBDF_TK46::createMBDFTopBlockFormatUuid(uuid, sizeof uuid);
     MBDF file;

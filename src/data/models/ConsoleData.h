@@ -100,8 +100,14 @@ public:
     FILECACHE::MBDFResult renameFile(const QString& oldName, const QString& newName);
 
     // Replaces the list's scenes by those of a "ConsoleFiles" file of this product; anything
-    // else leaves the list as it was.
-    FILECACHE::MBDFResult importFromFile(const QString& folder, const QString& name, ConsoleDataList* list);
+    // else leaves the list as it was. refusal (when given) receives why (FileRefusal).
+    FILECACHE::MBDFResult importFromFile(const QString& folder, const QString& name, ConsoleDataList* list,
+                                         QString* refusal = nullptr);
+    // Reads the scene-list file at path into list, at start. A file that is there but does not
+    // read whole as a console file is damaged: every scene block in it that still reads whole
+    // is recovered into the list (recovered counts them), and true is returned so that the
+    // caller keeps the file before anything is written over it. No file: false, empty list.
+    bool loadSceneList(const QString& path, ConsoleDataList* list, int& recovered);
     // Writes the list whole through the safe save: a failure leaves the old file.
     FILECACHE::MBDFResult exportToFile(const QString& folder, const QString& name, const ConsoleDataList* list,
                                        bool isHidden, bool isReadOnly);

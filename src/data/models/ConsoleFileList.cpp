@@ -1,6 +1,7 @@
 #include "data/models/ConsoleFileList.h"
 
 #include "data/models/ConsoleData.h"
+#include "data/models/FileRefusal.h"
 #include "data/models/JSBridge.h"
 #include "data/models/SceneList.h"
 
@@ -16,6 +17,14 @@ void ConsoleFileList::exportFile(const QUrl& filePath, const QJSValue& callback)
     JSBridge::bindCallback(this, exportFile(filePath.toLocalFile()), callback);
 }
 
+void ConsoleFileList::setLastRefusal(const QString& refusal)
+{
+    if (m_lastRefusal != refusal) {
+        m_lastRefusal = refusal;
+        emit lastRefusalChanged();
+    }
+}
+
 namespace Impl {
 
 ConsoleFileListImpl::ConsoleFileListImpl(SceneManagement::SceneList* scenes, ConsoleFiles* files,
@@ -26,9 +35,12 @@ ConsoleFileListImpl::ConsoleFileListImpl(SceneManagement::SceneList* scenes, Con
 
 std::future<bool> ConsoleFileListImpl::importFile(const QString& path)
 {
-    if (FILECACHE::failed(m_files->importFromFile(QString(), path, m_list))) {
+    QString refusal;
+    if (FILECACHE::failed(m_files->importFromFile(QString(), path, m_list, &refusal))) {
+        setLastRefusal(refusal.isEmpty() ? FileRefusal::damaged() : refusal);
         return JSBridge::ready(false);
     }
+    setLastRefusal(QString());
     emit m_scenes->scenesChanged(SceneManagement::SceneListOperation::Refresh, {});
     // Through the scene list, so that a failed write is retried like any other.
     if (auto* impl = qobject_cast<SceneManagement::Impl::SceneListImpl*>(m_scenes)) {
@@ -41,7 +53,9 @@ std::future<bool> ConsoleFileListImpl::importFile(const QString& path)
 
 std::future<bool> ConsoleFileListImpl::exportFile(const QString& path)
 {
-    return JSBridge::ready(!FILECACHE::failed(m_files->exportToFile(QString(), path, m_list, false, false)));
+    const bool ok = !FILECACHE::failed(m_files->exportToFile(QString(), path, m_list, false, false));
+    setLastRefusal(ok ? QString() : FileRefusal::writeFailed());
+    return JSBridge::ready(ok);
 }
 
 }  // namespace Impl

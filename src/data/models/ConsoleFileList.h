@@ -23,14 +23,27 @@ class ConsoleFileMetaData {
 
 class ConsoleFileList : public QObject {
     Q_OBJECT
+    // Why the last import or export failed (a FileRefusal code), empty after a success; set
+    // before the operation's callback runs.
+    Q_PROPERTY(QString lastRefusal READ lastRefusal NOTIFY lastRefusalChanged)
 public:
     using QObject::QObject;
+    QString lastRefusal() const { return m_lastRefusal; }
 
     Q_INVOKABLE void importFile(const QUrl& filePath, const QJSValue& callback);
     Q_INVOKABLE void exportFile(const QUrl& filePath, const QJSValue& callback);
 
     virtual std::future<bool> importFile(const QString& path) = 0;
     virtual std::future<bool> exportFile(const QString& path) = 0;
+
+signals:
+    void lastRefusalChanged();
+
+protected:
+    void setLastRefusal(const QString& refusal);
+
+private:
+    QString m_lastRefusal;
 };
 
 namespace Impl {

@@ -76,13 +76,6 @@ std::string nativePath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-void registerKinds()
-{
-    (void)MBDFFileInfoBlock::useThisBlock();
-    (void)MBDFPresetInfoBlock::useThisBlock();
-    (void)MBDFSmdChunkDataBlock::useThisBlock();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -203,6 +196,7 @@ MBDFResult PresetData::recall(const QString& deviceID) const
         // anything is allocated, and a block too short for it never reaches the mixer.
         const uint64_t size = block.chunkDataSize();
         if (size == 0 || size + MBDFSmdChunkDataBlock::kPrefixSize > block.dataSize()) {
+            qCWarning(tkData) << "preset" << presetName() << "not usable: a chunk is empty or short";
             ok = false;
             continue;
         }
@@ -232,7 +226,6 @@ PresetDataList::PresetDataList(const QString& factoryFolder, const QString& user
     : QObject(parent), m_factoryFolder(factoryFolder), m_userFolder(userFolder)
 {
     QDir().mkpath(userFolder);
-    registerKinds();
 }
 
 PresetDataList::~PresetDataList() = default;
@@ -338,7 +331,6 @@ MBDFResult PresetDataList::exportToFile(const QString& folder, const PresetData&
 MBDFResult PresetDataList::writePresetFile(const QString& folder, const PresetData& preset, bool readOnly,
                                            const QDateTime& created)
 {
-    registerKinds();
     uint8_t uuid[16];
     (void)UtilityFuncForMBDF_TK46::getMBDFTopBlockUuidFromQUuid(preset.uuid(), uuid, sizeof uuid);
     MBDF file;
@@ -372,7 +364,6 @@ MBDFResult PresetDataList::writePresetFile(const QString& folder, const PresetDa
 
 MBDFResult PresetDataList::importFromFile(const QString& folder, const QString& fileName, PresetData& preset)
 {
-    registerKinds();
     const QString path = folder + QLatin1Char('/') + fileName;
     // The reader works on native files only; a resource is read from a temporary copy.
     std::unique_ptr<QTemporaryFile> copy;
@@ -388,7 +379,12 @@ MBDFResult PresetDataList::importFromFile(const QString& folder, const QString& 
     if (failed(file.readAll(nativePath(nativeFile).c_str(), true, nullptr, nullptr))) {
         return MBDF_E_GENERAL;
     }
-    if (!file.isSameProductName(kProduct) || !file.isValid()) {
+    if (!file.isValid()) {
+        return MBDF_E_GENERAL;
+    }
+    // Console and sound-pad files share the product, not the kind: they hold no preset.
+    if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType)) {
+        qCWarning(tkData) << "not a preset file; left out:" << fileName;
         return MBDF_E_GENERAL;
     }
     QUuid uuid;
@@ -399,6 +395,10 @@ MBDFResult PresetDataList::importFromFile(const QString& folder, const QString& 
         if (const auto* block = file.castBlock<MBDFPresetInfoBlock>(it)) {
             info = *block;
         } else if (const auto* chunk = file.castBlock<MBDFSmdChunkDataBlock>(it)) {
+            // Kept, so that a recall of the preset fails instead of doing nothing.
+            if (!chunk->isValid()) {
+                qCWarning(tkData) << "preset file" << fileName << "holds an empty chunk; the preset cannot be recalled";
+            }
             chunks.append(*chunk);
         }
     }

@@ -3,6 +3,12 @@
 #include "data/models/ConsoleData.h"
 #include "data/models/DataLog.h"
 #include "data/models/JSBridge.h"
+#include "platform/fs/SafeSave.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <string>
 
 namespace SceneManagement {
 
@@ -14,6 +20,12 @@ void SceneList::recall(const QString& deviceID, int index, const QJSValue& callb
 void SceneList::save(const QString& deviceID, const QVariantMap& metaData, const QJSValue& callback)
 {
     JSBridge::bindCallback(this, save(deviceID, metaData), callback);
+}
+
+void SceneList::setDamagedAtStart(int recovered, const QString& keptAs)
+{
+    m_damagedAtStart = {{QStringLiteral("recovered"), recovered}, {QStringLiteral("keptAs"), keptAs}};
+    emit damagedAtStartChanged();
 }
 
 QVariantList SceneList::scenesVariant() const
@@ -109,8 +121,32 @@ std::future<bool> SceneListImpl::save(const QString& deviceID, const QVariantMap
     return JSBridge::ready(true);
 }
 
+bool SceneListImpl::keepUnreadableFile(QString* keptAs)
+{
+    std::string kept;
+    const SafeSave::Result aside =
+        SafeSave::keepAside(QFile::encodeName(m_path).toStdString(), kUnreadableSuffix, &kept);
+    // No file left to keep is no reason to stop saving.
+    m_keepBeforeWrite = !aside && aside.errorCode != ENOENT;
+    if (aside) {
+        qCInfo(tkData) << "the damaged scene list is kept as" << QFile::decodeName(kept.c_str());
+        if (keptAs != nullptr) {
+            *keptAs = QFile::decodeName(kept.c_str());
+        }
+    } else if (m_keepBeforeWrite) {
+        qCWarning(tkData).noquote() << "damaged scene list not kept yet:" << QString::fromStdString(aside.message);
+    }
+    return !m_keepBeforeWrite;
+}
+
 bool SceneListImpl::writeList()
 {
+    // Writing now would destroy the only copy of the scenes that could not be read.
+    if (m_keepBeforeWrite && !keepUnreadableFile()) {
+        qCWarning(tkData) << "scene list not saved until the damaged one is kept:" << m_path;
+        m_writePending = true;
+        return false;
+    }
     const FILECACHE::MBDFResult r = m_files->exportToFile(QString(), m_path, m_list, false, false);
     m_writePending = FILECACHE::failed(r);
     if (m_writePending) {

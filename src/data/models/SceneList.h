@@ -44,8 +44,14 @@ class SceneList : public QObject {
     Q_OBJECT
     // Each element holds a SceneMetaData.
     Q_PROPERTY(QVariantList scenes READ scenesVariant NOTIFY scenesChanged)
+    // What start-up found when the scene-list file could not be read whole, for the user:
+    // {"recovered": the scenes read back, "keptAs": where the damaged file is kept (empty when
+    // it could not be kept yet)}; an empty map when the file was fine.
+    Q_PROPERTY(QVariantMap damagedAtStart READ damagedAtStart NOTIFY damagedAtStartChanged)
 public:
     using QObject::QObject;
+    QVariantMap damagedAtStart() const { return m_damagedAtStart; }
+    void setDamagedAtStart(int recovered, const QString& keptAs);
 
     Q_INVOKABLE void recall(const QString& deviceID, int index, const QJSValue& callback);
     Q_INVOKABLE void save(const QString& deviceID, const QVariantMap& metaData, const QJSValue& callback);
@@ -60,6 +66,10 @@ public:
 
 signals:
     void scenesChanged(int operation, const QVariantMap& args);
+    void damagedAtStartChanged();
+
+private:
+    QVariantMap m_damagedAtStart;
 };
 
 namespace Impl {
@@ -80,6 +90,11 @@ public:
     // Writes the whole list to the scene-list file; false when that failed.
     bool writeList();
     bool writePending() const { return m_writePending; }
+    // The scene-list file could not be read whole: it is kept once, beside itself with
+    // kUnreadableSuffix, now, or, when that fails, before the first write replaces it (the
+    // write is refused until it is kept). keptAs receives the name it is kept under.
+    bool keepUnreadableFile(QString* keptAs = nullptr);
+    static constexpr const char* kUnreadableSuffix = ".unreadable";
 
 private:
     SceneMetaData metaDataAt(int index) const;
@@ -88,6 +103,7 @@ private:
     ConsoleFiles* m_files;
     QString m_path;
     bool m_writePending = false;
+    bool m_keepBeforeWrite = false;
 };
 
 }  // namespace Impl

@@ -27,6 +27,7 @@
 #include "data/UtilityFuncForMBDF_TK46.h"
 #include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
+#include "data/models/FileRefusal.h"
 #include "data/models/JSBridge.h"
 #include "data/models/MixerLookup.h"
 #include "data/models/ParallelJobs.h"
@@ -47,14 +48,6 @@ const QString kExtension = QStringLiteral(".tk46pad");
 std::string nativePath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-void registerKinds()
-{
-    (void)MBDFFileInfoBlock::useThisBlock();
-    (void)MBDFSmdChunkDataBlock::useThisBlock();
-    (void)MBDFPadWavBlock::useThisBlock();
-    (void)MBDFFileBlock::useThisBlock();
 }
 
 QByteArray toByteArray(const std::vector<uint8_t>& bytes)
@@ -86,6 +79,24 @@ SoundPadIO::SoundData* silentSound()
     auto* sound = new SoundPadIO::SoundData;
     SoundPadIO::Utils::setClip(*sound, AudioKit::AudioClip(QByteArray(), format));
     return sound;
+}
+
+// Reads a whole sound-pad file into file; empty when it is one, else why not (FileRefusal).
+// A pack shares the kind and the extension but is not a pad set.
+QString readSoundPadFile(MBDF& file, const std::string& path)
+{
+    if (failed(file.readAll(path.c_str(), true, nullptr, nullptr)) || !file.isValid()) {
+        return FileRefusal::damaged();
+    }
+    if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType)) {
+        return FileRefusal::wrongKind();
+    }
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        if (file.castBlock<MBDFFileBlock>(it) != nullptr) {
+            return FileRefusal::wrongKind();
+        }
+    }
+    return QString();
 }
 
 // Reads the pack entry at offset with a handle of its own and writes its file below destDir.
@@ -155,7 +166,6 @@ private:
 
 SoundPadFileData::SoundPadFileData(QObject* parent) : QObject(parent)
 {
-    registerKinds();
 }
 
 QUuid SoundPadFileData::contentUuid(const QByteArray& chunk, const QString& title, const QDateTime& date,
@@ -182,10 +192,8 @@ bool SoundPadFileData::readFile(MBDF& file) const
     if (m_fileName.isEmpty()) {
         return false;
     }
-    registerKinds();
     const std::string path = MBDF::makeFullPath(nativePath(m_dir).c_str(), nativePath(m_fileName).c_str());
-    return !failed(file.readAll(path.c_str(), true, nullptr, nullptr)) && file.isSameProductName(kProduct) &&
-           file.isValid();
+    return readSoundPadFile(file, path).isEmpty();
 }
 
 void SoundPadFileData::clear()
@@ -262,13 +270,15 @@ MBDFResult SoundPadFileData::initToCurrent(const QString& dir, const QString& de
     return r;
 }
 
-MBDFResult SoundPadFileData::initToFile(const QString& dir, const QString& fileName)
+MBDFResult SoundPadFileData::initToFile(const QString& dir, const QString& fileName, QString* refusal)
 {
-    registerKinds();
     MBDF file;
     const std::string path = MBDF::makeFullPath(nativePath(dir).c_str(), nativePath(fileName).c_str());
-    if (failed(file.readAll(path.c_str(), true, nullptr, nullptr)) || !file.isSameProductName(kProduct) ||
-        !file.isValid()) {
+    const QString why = readSoundPadFile(file, path);
+    if (refusal != nullptr) {
+        *refusal = why;
+    }
+    if (!why.isEmpty()) {
         return MBDF_E_GENERAL;
     }
     QUuid uuid;
@@ -323,13 +333,20 @@ MBDFResult SoundPadFileData::getFileWavData(QList<QByteArray>& wavs) const
     QList<QByteArray> out(kPadCount);
     for (auto it = file.begin(); it != file.end(); ++it) {
         const auto* block = file.castBlock<MBDFPadWavBlock>(it);
-        if (block == nullptr || block->padNo() < 0 || block->padNo() >= kPadCount) {
+        if (block == nullptr) {
+            continue;
+        }
+        if (block->padNo() < 0 || block->padNo() >= kPadCount) {
+            qCWarning(tkData) << "sound-pad file" << m_fileName << "holds a sound for no pad; it is skipped";
             continue;
         }
         std::vector<uint8_t> bytes;
-        if (!failed(block->wavData(bytes))) {
-            out[block->padNo()] = toByteArray(bytes);
+        if (!block->isValid() || failed(block->wavData(bytes))) {
+            qCWarning(tkData) << "sound-pad file" << m_fileName << "pad" << block->padNo() + 1
+                              << "has no usable sound; the pad is left silent";
+            continue;
         }
+        out[block->padNo()] = toByteArray(bytes);
     }
     wavs = out;
     return MBDF_OK;
@@ -445,7 +462,6 @@ QVariantList SoundPadFileData::soundDataList() const
 
 SoundPadFileDataList::SoundPadFileDataList(QObject* parent) : QObject(parent)
 {
-    registerKinds();
 }
 
 SoundPadFileDataList::~SoundPadFileDataList()
@@ -491,7 +507,9 @@ void SoundPadFileDataList::reloadCurrentSoundPadFilesDir()
     clearSoundPadFileDataList();
     for (const QString& name : names) {
         std::unique_ptr<SoundPadFileData> data(new (std::nothrow) SoundPadFileData);
-        if (data == nullptr || failed(data->initToFile(m_dir, name))) {
+        QString refusal;
+        if (data == nullptr || failed(data->initToFile(m_dir, name, &refusal))) {
+            qCWarning(tkData) << "sound-pad file left out of the list:" << name << refusal;
             continue;
         }
         insertByDate(data.release());
@@ -575,34 +593,54 @@ QVariantList SoundPadFileDataList::soundDataList(int index) const
     return m_files[index]->soundDataList();
 }
 
-MBDFResult SoundPadFileDataList::_importFile(const QString& path)
+bool SoundPadFileDataList::isPackEntryName(const std::string& name)
+{
+    // A plain name in the folder, listed by the reload: not hidden, with the list's extension.
+    const std::string extension = kExtension.toStdString();
+    return MBDFFileBlock::isSafeEntryName(name) && name[0] != '.' && name.size() > extension.size() &&
+           name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+void SoundPadFileDataList::setLastRefusal(const QString& refusal)
+{
+    if (m_lastRefusal != refusal) {
+        m_lastRefusal = refusal;
+        emit lastRefusalChanged();
+    }
+}
+
+MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refusal)
 {
     if (!isValidDir()) {
+        refusal = FileRefusal::writeFailed();
         return MBDF_E_GENERAL;
     }
-    registerKinds();
     // Only the layout is read here; the entries' data is read by the extraction below.
     MBDF pack;
     const std::string packPath = nativePath(path);
-    if (failed(pack.readAll(packPath.c_str(), false, nullptr, nullptr)) || !pack.isSameProductName(kProduct) ||
-        !pack.isValid()) {
+    if (failed(pack.readAll(packPath.c_str(), false, nullptr, nullptr)) || !pack.isValid()) {
+        refusal = FileRefusal::damaged();
+        return MBDF_E_FORMAT;
+    }
+    if (!pack.isSameProductName(kProduct) || !pack.isSameFileType(kFileType)) {
+        refusal = FileRefusal::wrongKind();
         return MBDF_E_GENERAL;
     }
     // The entries by file name, in the order the names first appear. Entries sharing a name
-    // are extracted one after the other, so the last one is what the folder gets.
+    // are extracted one after the other, so the last one is what the folder gets. One entry
+    // the folder cannot take refuses the whole pack: a part of it would replace every file.
     QStringList incoming;
     std::vector<std::vector<uint64_t>> offsets;
-    bool hasEntries = false;
     for (auto it = pack.begin(); it != pack.end(); ++it) {
         const auto* entry = pack.castBlock<MBDFFileBlock>(it);
         if (entry == nullptr) {
             continue;
         }
-        hasEntries = true;
         const std::string name = entry->fileName();
-        if (!MBDFFileBlock::isSafeEntryName(name)) {
-            qCWarning(tkData) << "pack entry skipped:" << QString::fromStdString(name);
-            continue;
+        if (entry->isDir() || !isPackEntryName(name)) {
+            qCWarning(tkData) << "pack not imported; entry name not taken:" << QString::fromStdString(name);
+            refusal = entry->isDir() ? FileRefusal::wrongKind() : FileRefusal::unsafeName();
+            return MBDF_E_FORMAT;
         }
         const QString fileName = QFile::decodeName(name.c_str());
         const qsizetype at = incoming.indexOf(fileName);
@@ -613,8 +651,9 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
             offsets[size_t(at)].push_back(pack.offset(it));
         }
     }
-    // A single sound-pad file shares the extension: it has no entries and is refused here.
-    if (!hasEntries || incoming.isEmpty()) {
+    // A single sound-pad file shares the kind and the extension: it has no entries.
+    if (incoming.isEmpty()) {
+        refusal = FileRefusal::wrongKind();
         return MBDF_E_GENERAL;
     }
 
@@ -625,6 +664,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
     QTemporaryDir staging(base + QStringLiteral(".import-XXXXXX"));
     QTemporaryDir backup(base + QStringLiteral(".previous-XXXXXX"));
     if (!staging.isValid() || !backup.isValid()) {
+        refusal = FileRefusal::writeFailed();
         return MBDF_E_FILE;
     }
     // Inflating and writing the entries is nearly all of the work; each name is done on its own.
@@ -632,6 +672,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
     const std::string stagingPath = nativePath(stagingDir);
     // After the first failure the entries not yet started are left alone.
     std::vector<MBDFResult> results(offsets.size(), MBDF_OK);
+    std::vector<QString> refusals(offsets.size());
     std::atomic<bool> stop{false};
     const bool ran = DataModels::forEachInParallel(int(offsets.size()), [&](int i) {
         MBDFResult& result = results[size_t(i)];
@@ -641,61 +682,91 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
             }
             result = extractEntry(packPath, offset, stagingPath);
             if (failed(result)) {
+                refusals[size_t(i)] = result == MBDF_E_FILE || result == MBDF_E_MEMORY ? FileRefusal::writeFailed()
+                                                                                       : FileRefusal::damaged();
                 stop.store(true);
                 return;
             }
         }
-        SoundPadFileData check;
-        if (failed(check.initToFile(stagingDir, incoming.at(i)))) {
+        MBDF check;
+        refusals[size_t(i)] = readSoundPadFile(check, nativePath(QDir(stagingDir).filePath(incoming.at(i))));
+        if (!refusals[size_t(i)].isEmpty()) {
             result = MBDF_E_FORMAT;
             stop.store(true);
         }
     });
     if (!ran) {
         qCWarning(tkData) << "pack not imported; extraction stopped";
+        refusal = FileRefusal::writeFailed();
         return MBDF_E_GENERAL;
     }
     for (size_t i = 0; i < results.size(); ++i) {
         if (failed(results[i])) {
-            qCWarning(tkData) << "pack not imported; entry unusable:" << incoming.at(qsizetype(i)) << Qt::hex
-                              << results[i];
+            qCWarning(tkData) << "pack not imported; entry unusable:" << incoming.at(qsizetype(i)) << refusals[i]
+                              << Qt::hex << results[i];
+            refusal = refusals[i];
             return results[i];
         }
     }
 
-    // Set the listed files aside, move the new ones in; undo all of it on any failure.
+    // Set the listed files aside, and any file the pack's would replace; move the new ones
+    // in; undo all of it on any failure.
     QStringList setAside;
     QStringList movedIn;
+    const QDir target(m_dir);
     auto undo = [&]() {
         for (const QString& name : movedIn) {
-            (void)QFile::remove(QDir(m_dir).filePath(name));
+            (void)QFile::remove(target.filePath(name));
         }
         for (const QString& name : setAside) {
-            (void)std::rename(nativePath(backup.filePath(name)).c_str(), nativePath(QDir(m_dir).filePath(name)).c_str());
+            (void)std::rename(nativePath(backup.filePath(name)).c_str(), nativePath(target.filePath(name)).c_str());
         }
     };
+    QStringList replaced;
     for (const SoundPadFileData* listed : m_files) {
-        const QString name = listed->fileName();
-        if (std::rename(nativePath(QDir(m_dir).filePath(name)).c_str(), nativePath(backup.filePath(name)).c_str()) != 0) {
+        replaced.append(listed->fileName());
+    }
+    for (const QString& name : incoming) {
+        if (!replaced.contains(name) && QFileInfo::exists(target.filePath(name))) {
+            replaced.append(name);
+        }
+    }
+    for (const QString& name : replaced) {
+        if (std::rename(nativePath(target.filePath(name)).c_str(), nativePath(backup.filePath(name)).c_str()) != 0) {
             undo();
+            refusal = FileRefusal::writeFailed();
             return MBDF_E_FILE;
         }
         setAside.append(name);
     }
     for (const QString& name : incoming) {
-        if (std::rename(nativePath(staging.filePath(name)).c_str(), nativePath(QDir(m_dir).filePath(name)).c_str()) != 0) {
+        if (std::rename(nativePath(staging.filePath(name)).c_str(), nativePath(target.filePath(name)).c_str()) != 0) {
             undo();
+            refusal = FileRefusal::writeFailed();
             return MBDF_E_FILE;
         }
         movedIn.append(name);
     }
+    // The replaced files go (with the backup folder) only once the new list reads back whole.
     reloadCurrentSoundPadFilesDir();
+    QStringList listed;
+    for (const SoundPadFileData* data : m_files) {
+        listed.append(data->fileName());
+    }
+    for (const QString& name : incoming) {
+        if (!listed.contains(name)) {
+            qCWarning(tkData) << "pack not imported; not listed after the move:" << name;
+            undo();
+            reloadCurrentSoundPadFilesDir();
+            refusal = FileRefusal::writeFailed();
+            return MBDF_E_FILE;
+        }
+    }
     return MBDF_OK;
 }
 
 MBDFResult SoundPadFileDataList::_exportFile(const QString& path)
 {
-    registerKinds();
     uint8_t uuid[16];
     (void)UtilityFuncForMBDF_TK46::createMBDFTopBlockFormatUuid(uuid, sizeof uuid);
     MBDF pack;
@@ -766,12 +837,17 @@ std::future<bool> SoundPadFileDataList::removeSoundPadFileDataCallback(int index
 
 std::future<bool> SoundPadFileDataList::importFileCallback(const QString& path)
 {
-    return JSBridge::ready(_importFile(path) == MBDF_OK);
+    QString refusal;
+    const bool ok = _importFile(path, refusal) == MBDF_OK;
+    setLastRefusal(ok ? QString() : refusal.isEmpty() ? FileRefusal::damaged() : refusal);
+    return JSBridge::ready(ok);
 }
 
 std::future<bool> SoundPadFileDataList::exportFileCallback(const QString& path)
 {
-    return JSBridge::ready(_exportFile(path) == MBDF_OK);
+    const bool ok = _exportFile(path) == MBDF_OK;
+    setLastRefusal(ok ? QString() : FileRefusal::writeFailed());
+    return JSBridge::ready(ok);
 }
 
 std::future<bool> SoundPadFileDataList::recallCallback(int index, const QString& deviceID)

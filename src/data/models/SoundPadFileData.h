@@ -16,6 +16,7 @@
 #include <QVariantMap>
 
 #include <future>
+#include <string>
 
 #include "data/MBDFResult.h"
 
@@ -35,8 +36,9 @@ public:
     // is written unless every block was built.
     FILECACHE::MBDFResult initToCurrent(const QString& dir, const QString& deviceID, const QString& title,
                                         const QVariantList& pads);
-    // Loads the metadata of an existing file.
-    FILECACHE::MBDFResult initToFile(const QString& dir, const QString& fileName);
+    // Loads the metadata of an existing file: one that reads whole, of this product and of
+    // the sound-pad kind, and not a pack. refusal (when given) receives why not (FileRefusal).
+    FILECACHE::MBDFResult initToFile(const QString& dir, const QString& fileName, QString* refusal = nullptr);
     // Renames: the file gets a new uuid and name; the old file goes only once the new exists.
     FILECACHE::MBDFResult setTitle(const QString& title);
     FILECACHE::MBDFResult getFileChunkData(QByteArray& data, QString& chunkID) const;
@@ -76,6 +78,9 @@ class SoundPadFileDataList : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList soundPadFileDataList READ soundPadFileDataList NOTIFY soundPadFileDataListUpdated)
     Q_PROPERTY(QString soundPadFileDir READ soundPadFileDir WRITE setSoundPadFileDir NOTIFY soundPadFileDataListUpdated)
+    // Why the last import or export failed (a FileRefusal code), empty after a success; set
+    // before the operation's callback runs.
+    Q_PROPERTY(QString lastRefusal READ lastRefusal NOTIFY lastRefusalChanged)
 public:
     enum Operation { Add = 0, Remove = 1, Modify = 2, Refresh = 3 };
     Q_ENUM(Operation)
@@ -98,7 +103,9 @@ public:
                                                   const QVariantList& dataList);
     std::future<bool> removeSoundPadFileDataCallback(int index);
     // Replaces the folder's files by the pack's only once every entry was extracted and
-    // loaded; any failure leaves the folder as it was.
+    // loaded; any failure leaves the folder as it was. Every entry must be a plain
+    // "*.tk46pad" name holding a sound-pad file that reads whole, else nothing changes. The
+    // replaced files are kept until the new list has been read back.
     std::future<bool> importFileCallback(const QString& path);
     std::future<bool> exportFileCallback(const QString& path);
     std::future<bool> recallCallback(int index, const QString& deviceID);
@@ -109,19 +116,25 @@ public:
     void clearSoundPadFileDataList();
     bool isValidDir() const;
     const QList<SoundPadFileData*>& files() const { return m_files; }
+    QString lastRefusal() const { return m_lastRefusal; }
+    // The name a pack entry must have to be taken into the folder.
+    static bool isPackEntryName(const std::string& name);
 
 signals:
     void soundPadFileDataListUpdated(SoundPadFileDataList::Operation operation, const QVariantMap& data);
+    void lastRefusalChanged();
 
 private:
     FILECACHE::MBDFResult _addSoundPadFileData(const QString& deviceID, const QString& title,
                                                const QVariantList& dataList);
     FILECACHE::MBDFResult _removeSoundPadFileData(int index);
-    FILECACHE::MBDFResult _importFile(const QString& path);
+    FILECACHE::MBDFResult _importFile(const QString& path, QString& refusal);
+    void setLastRefusal(const QString& refusal);
     FILECACHE::MBDFResult _exportFile(const QString& path);
     FILECACHE::MBDFResult _recall(int index, const QString& deviceID);
     void insertByDate(SoundPadFileData* data);
 
     QList<SoundPadFileData*> m_files;  // owned
     QString m_dir;
+    QString m_lastRefusal;
 };
