@@ -558,7 +558,7 @@ TEST_F(AppStartupTest, APadSoundDecodedFromQmlIsStoredAndThereAfterARestart) {
         decoder->setProperty("source", QUrl::fromLocalFile(mp3));
         EXPECT_EQ(decoder->property("duration").toLongLong(), 1000);
         QMetaObject::invokeMethod(decoder, "start");
-        for (int i = 0; i < 300 && !probe->property("applied").toBool() && probe->property("failure").toString().isEmpty(); ++i)
+        for (int i = 0; i < 1200 && !probe->property("applied").toBool() && probe->property("failure").toString().isEmpty(); ++i)
             QTest::qWait(50);
         EXPECT_EQ(probe->property("failure").toString(), QString());
         ASSERT_TRUE(probe->property("applied").toBool());

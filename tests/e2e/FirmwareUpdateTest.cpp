@@ -196,7 +196,8 @@ TEST_F(FirmwareUpdateTest, MixerBackOnTheOldVersionFailsTheUpdate)
     startUpdate();
     ASSERT_TRUE(waitUntil([&] { return mixer->restarts() == 2 && !results.empty(); }, 60000));
     spin(300);
-    EXPECT_EQ(updaterState(), FIRMWAREUPDATE::WaitForAction);
+    ASSERT_TRUE(waitUntil([&] { return updaterState() == FIRMWAREUPDATE::WaitForAction; }, 20000))
+        << "state " << updaterState();
     EXPECT_TRUE(api->updater()->isUpdatable()) << "the old version is still there to replace";
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results.front(), RQFirmwareUpdaterEnums::UpdateFail);

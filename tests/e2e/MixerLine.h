@@ -117,8 +117,9 @@ private:
     std::vector<Frame> m_frames;
 };
 
-// Runs the GUI thread's events until pred holds or the time is up.
-inline bool waitUntil(std::function<bool()> const& pred, int ms = 5000)
+// Runs the GUI thread's events until pred holds or the time is up; the default leaves room
+// for a sanitizer build on a loaded machine.
+inline bool waitUntil(std::function<bool()> const& pred, int ms = 30000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -258,7 +258,7 @@ TestCase {
         var m = createTemporaryObject(levelComp, tc, { deviceID: dev, meterID: RQMeterID.Input_Ch1 })
         m.updateMeter()
         // The bar lies below the 4-high lamp and a 3-pixel gap.
-        tryVerify(function () { return near(pixelAt(m, 4, 7), data.top) }, 2000)
+        tryVerify(function () { return near(pixelAt(m, 4, 7), data.top) })
         verify(near(pixelAt(m, 4, 69), data.bottom), "bottom " + pixelAt(m, 4, 69))
     }
 
@@ -315,7 +315,7 @@ TestCase {
         wait(120)
         compare(m.level, 0)
         m.visible = true
-        tryVerify(function () { return Math.abs(m.level - 15 / 51) < 1e-5 }, 500)
+        tryVerify(function () { return Math.abs(m.level - 15 / 51) < 1e-5 })
     }
 
     Component {

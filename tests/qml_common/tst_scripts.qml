@@ -36,9 +36,10 @@ TestCase {
         compare(s.elapsed, 0)
         s.start()
         verify(s.isRunning)
-        wait(30)
+        // Long enough that the fresh start below cannot reach it, however busy the machine.
+        wait(300)
         var lap = s.lap()
-        verify(lap >= 25, "lap " + lap)
+        verify(lap >= 295, "lap " + lap)
         s.stop()
         var stopped = s.elapsed
         verify(stopped >= lap)

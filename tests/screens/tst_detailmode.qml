@@ -81,12 +81,12 @@ Item {
             var scale = meter(view, "streamingInScale")
             compare(bar.height, scale.height)
             var markFromTop = 0.56
-            tryVerify(function () { return bar.level > 0 }, 1000)
+            tryVerify(function () { return bar.level > 0 })
             verify(Math.abs((1 - bar.level) - markFromTop) < 0.02,
                    "streaming IN bar at " + bar.level + " misses the -20 mark")
 
             var header = meter(view.ch1, "inLeftMeter")
-            tryVerify(function () { return Math.abs(header.level - (21 + 2 / 3) / 51) < 0.005 }, 1000,
+            tryVerify(function () { return Math.abs(header.level - (21 + 2 / 3) / 51) < 0.005 }, 5000,
                       "CH1 header IN bar at " + header.level)
         }
     }

@@ -239,11 +239,13 @@ Item {
 
         function test_mixerThatNeverComesBackFailsTheUpdate() {
             var w = startUpdate()
-            w.deviceLostTimeout = 400
+            // A guard no busy machine outlasts while the absence is looked at, then a short one.
+            w.deviceLostTimeout = 600000
             world.setOnline(false)
             tryCompare(TK46ConnectionWatcher, "online", false, 30000)
             verify(TKApplication.firmwareUpdating, "the mixer's absence is part of the update")
             compare(w.statusText, "Rebooting...")
+            w.deviceLostTimeout = 1
             tryCompare(w, "phase", "Failed", 30000)
             compare(w.statusText, "Device is not detected. Please check the connection.")
             compare(apiStandIn.cleared, 1, "the update is forgotten")
@@ -252,12 +254,14 @@ Item {
 
         function test_mixerBackWithinTheGuardKeepsTheUpdate() {
             var w = startUpdate()
-            w.deviceLostTimeout = 1500
+            w.deviceLostTimeout = 600000
             world.setOnline(false)
             tryCompare(TK46ConnectionWatcher, "online", false, 30000)
             world.setOnline(true)
-            tryCompare(TK46ConnectionWatcher, "online", true, 30000)
-            wait(2000)
+            tryCompare(w.updater, "available", true, 30000)
+            // Back in time: the guard is stopped, so even a short one no longer fires.
+            w.deviceLostTimeout = 1
+            wait(300)
             compare(w.phase, "Updating")
             compare(apiStandIn.cleared, 0)
         }

@@ -149,10 +149,13 @@ TestCase {
         TKApplication.firmwareUpdating = data.updating
         world.setOnline(true)
         tryCompare(TK46ConnectionWatcher, "online", true)
-        wait(100)
+        var alert = w.mainViewLoader.item.deviceConnectionAlert
+        if (data.alert)
+            tryVerify(function () { return alert.opened || alert.visible })
+        else
+            wait(100)
         TKApplication.firmwareUpdating = false
         compare(TKApplication.soundSettingsMode, data.mode)
-        var alert = w.mainViewLoader.item.deviceConnectionAlert
         compare(alert.opened || alert.visible, data.alert)
         if (data.alert) {
             // Ticking the box suppresses the alert on later connections.

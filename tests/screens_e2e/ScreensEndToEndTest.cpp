@@ -70,7 +70,8 @@ namespace {
 
 const QString kVirtual = QStringLiteral("tk46-virtual-device");
 
-bool waitUntil(const std::function<bool()>& pred, int ms = 10000) {
+// The default leaves room for a sanitizer build on a loaded machine.
+bool waitUntil(const std::function<bool()>& pred, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!pred()) {
@@ -233,8 +234,13 @@ int phaseChange() {
     run.clickFxSend();
     if (!waitUntil([] { return readBack(kVirtual, RQParamID::MIC1_ECHO_ONF) == 1; }))
         return fail("FX SEND on through the window");
-    const int pan = readBack(kVirtual, RQParamID::MIC1_PAN);
-    if (pan <= panBefore)
+    // The last step of the drag is what the mixer keeps, however late it arrives.
+    QQuickItem* slider = run.item("ch1Tile", "panSlider");
+    int pan = panBefore;
+    if (!slider || !waitUntil([&] {
+            pan = readBack(kVirtual, RQParamID::MIC1_PAN);
+            return pan > panBefore && pan == slider->property("value").toInt();
+        }))
         return fail("pan moved right through the window");
     bool asked = false;
     if (run.closeWithConfirmation(&asked) != 0 || !asked)
@@ -248,11 +254,15 @@ int phaseCheck(int pan) {
     ProgramRun run;
     if (!run.waitForMainView())
         return fail("main view");
-    if (readBack(kVirtual, RQParamID::MIC1_PAN) != pan || readBack(kVirtual, RQParamID::MIC1_ECHO_ONF) != 1)
+    if (!waitUntil([pan] {
+            return readBack(kVirtual, RQParamID::MIC1_PAN) == pan && readBack(kVirtual, RQParamID::MIC1_ECHO_ONF) == 1;
+        }))
         return fail("values restored in the virtual mixer");
     QQuickItem* slider = run.item("ch1Tile", "panSlider");
     QQuickItem* fxSend = run.item("fx1Tile", "fxSendSwitch");
-    if (!slider || !fxSend || slider->property("value").toInt() != pan || !fxSend->property("checked").toBool())
+    if (!slider || !fxSend || !waitUntil([&] {
+            return slider->property("value").toInt() == pan && fxSend->property("checked").toBool();
+        }))
         return fail("values shown in the window");
     bool asked = false;
     if (run.closeWithConfirmation(&asked) != 0)
@@ -377,37 +387,53 @@ int phaseChannelPopup() {
                    simParam(RQParamID::MIC1_EQ_ML_GAIN) != gainBefore;
         }))
         return fail("band 2's frequency and gain reach the simulator");
-    if (int(simParam(RQParamID::MIC1_EQ_ML_FREQ)) != readBack(QString::fromLatin1(id), RQParamID::MIC1_EQ_ML_FREQ))
+    // The simulator may hold an earlier step of the drag until the last one arrives.
+    if (!waitUntil([&] {
+            return int(simParam(RQParamID::MIC1_EQ_ML_FREQ)) ==
+                   readBack(QString::fromLatin1(id), RQParamID::MIC1_EQ_ML_FREQ);
+        }))
         return fail("simulator and screen agree on band 2");
 
-    // The other pages, for a person to look at.
-    const std::pair<const char*, const char*> pages[] = {{"gateTab", "program_channel_gate.png"},
-                                                         {"compTab", "program_channel_comp.png"}};
-    for (const auto& [tab, png] : pages) {
+    // The other pages, for a person to look at once they are loaded and faded in.
+    const std::tuple<const char*, const char*, const char*> pages[] = {
+        {"gateTab", "gatePage", "program_channel_gate.png"}, {"compTab", "compPage", "program_channel_comp.png"}};
+    for (const auto& [tab, name, png] : pages) {
         QQuickItem* button = find(find(popup, QLatin1String(tab)), QStringLiteral("tabButton"));
         if (!button)
             return fail(tab);
         QTest::mouseClick(run.window, Qt::LeftButton, {}, at(button, 0.5, 0.5));
-        QTest::qWait(600);
+        QQuickItem* page = find(popup, QLatin1String(name));
+        if (!page || !waitUntil([page] { return page->property("shown").toBool() && page->opacity() >= 1; }, 30000))
+            return fail(name);
         save(png);
     }
 
-    // A front-panel threshold change moves the "T" handle in the popup and in the tile.
-    QQuickItem* popupT = find(find(popup, QStringLiteral("compPage")), QStringLiteral("handleT"));
+    // A front-panel threshold change moves the "T" handle in the popup and in the tile alike.
+    // A handle's place is read across its graph's width, which is the layout's to change.
+    auto across = [](QQuickItem* handle) {
+        QQuickItem* graph = handle ? handle->parentItem() : nullptr;
+        return graph && graph->width() > 0 ? handle->x() / graph->width() : -1.0;
+    };
+    QQuickItem* popupT = nullptr;
     QQuickItem* tileT = find(find(root, QStringLiteral("ch1Tile")), QStringLiteral("handleT"));
-    if (!popupT || !tileT)
-        return fail("threshold handles");
-    const qreal popupX = popupT->x();
-    const qreal tileX = tileT->x();
+    auto handlesAgree = [&] {
+        popupT = find(find(popup, QStringLiteral("compPage")), QStringLiteral("handleT"));
+        return across(popupT) >= 0 && std::abs(across(popupT) - across(tileT)) < 0.005;
+    };
+    if (!tileT || !waitUntil(handlesAgree))
+        return fail("threshold handles in the popup and in the tile");
+    const qreal placeBefore = across(popupT);
     const RQParamAttr& threshold = RQ_PARAM_ATTRS_TK46[RQParamID::MIC1_COMP_THRESHOLD];
     const uint32_t thresholdNow = simParam(RQParamID::MIC1_COMP_THRESHOLD);
-    const uint32_t thresholdNew = thresholdNow > 20 ? thresholdNow - 20 : thresholdNow + 20;
+    const bool lower = thresholdNow > 20;
+    const uint32_t thresholdNew = lower ? thresholdNow - 20 : thresholdNow + 20;
     if (!mixer.setParam(uint16_t(threshold.item), uint16_t(threshold.channel), thresholdNew))
         return fail("front-panel threshold");
-    if (!waitUntil([&] { return popupT->x() != popupX && tileT->x() != tileX; }))
-        return fail("threshold handles follow the front panel");
-    if ((popupT->x() < popupX) != (tileT->x() < tileX))
-        return fail("both handles move the same way");
+    if (!waitUntil([&] {
+            const qreal place = across(popupT);
+            return handlesAgree() && (lower ? place < placeBefore : place > placeBefore);
+        }))
+        return fail("both threshold handles follow the front panel");
 
     // Closing with the popup open asks, then exits cleanly.
     bool asked = false;
@@ -429,6 +455,25 @@ uint32_t simParam(const TK46Sim::SimTK46& mixer, RQParamID::ID id) {
     uint32_t v = 0xffffffffu;
     mixer.param(uint16_t(attr.item), uint16_t(attr.channel), v);
     return v;
+}
+
+// The settings list once it has slid to its place beside the main list ("expand") or in the
+// main list's place ("fold"): while it slides, the main list above it takes the clicks meant
+// for its entries.
+bool settingsListAt(QQuickItem* list, const char* status) {
+    const QString s = QLatin1String(status);
+    return list && list->property("status").toString() == s &&
+           list->x() == list->property(qPrintable(QStringLiteral("xOn") + s.left(1).toUpper() + s.mid(1))).toReal();
+}
+
+// The menu's page `name` once it is created, slid in and faded in; nullptr until then.
+QQuickItem* menuPageShown(QObject* detail, const char* name) {
+    auto* area = qobject_cast<QQuickItem*>(detail);
+    auto* page = detail ? detail->property("currentPage").value<QQuickItem*>() : nullptr;
+    if (!area || !page || detail->property("targetDetailView").toString() != QLatin1String(name) || area->x() != 0 ||
+        !page->parentItem() || page->parentItem()->opacity() < 1)
+        return nullptr;
+    return page;
 }
 
 // Plugs the simulated TK46 in and works through the menu: a setting reaches the simulator, a
@@ -482,13 +527,17 @@ int phaseMenu() {
         return fail("driver version in the footer");
 
     QObject* detail = w->findChild<QObject*>(QStringLiteral("menuDetail"));
-    auto pageShown = [detail] { return detail->property("currentPage").value<QObject*>() != nullptr; };
+    // Chooses a settings page once the list is where its entries take clicks.
+    auto openSettingsPage = [&](const char* status, const char* name) {
+        if (!waitFor([&] { return settingsListAt(settingsList, status); }))
+            return false;
+        click(w, find(settingsList, QLatin1String(name)));
+        const QByteArray page = QByteArray("settings.") + name;
+        return waitFor([&] { return menuPageShown(detail, page.constData()) != nullptr; });
+    };
     click(w, find(mainList, QStringLiteral("settings")));
-    QTest::qWait(400);
-    click(w, find(settingsList, QStringLiteral("headset-gain")));
-    if (!waitFor(pageShown))
+    if (!openSettingsPage("expand", "headset-gain"))
         return fail("HEADSET MIC Gain page");
-    QTest::qWait(300);
     // "Low" is the leftmost of the three segments at the row's right.
     QQuickItem* gainRow = find(w->contentItem(), QStringLiteral("headsetGainRow"));
     if (!gainRow)
@@ -498,8 +547,7 @@ int phaseMenu() {
     if (!waitFor([&] { return simParam(mixer, RQParamID::MIC1_HEADSET_GAIN) == 2; }))
         return fail("Low reaches the simulator");
 
-    click(w, find(settingsList, QStringLiteral("assignable-foot-switch")));
-    if (!waitFor(pageShown))
+    if (!openSettingsPage("fold", "assignable-foot-switch"))
         return fail("FOOT SW page");
     const RQParamAttr& foot = RQ_PARAM_ATTRS_TK46[RQParamID::FOOT_SW_SELECT];
     mixer.setParam(uint16_t(foot.item), uint16_t(foot.channel), 3);
@@ -509,10 +557,8 @@ int phaseMenu() {
         }))
         return fail("front-panel OUTPUT DIMMER shows the DIMMER group");
 
-    click(w, find(settingsList, QStringLiteral("stereo-pair")));
-    if (!waitFor(pageShown))
+    if (!openSettingsPage("fold", "stereo-pair"))
         return fail("STEREO PAIR page");
-    QTest::qWait(300);
     click(w, find(w->contentItem(), QStringLiteral("stereoPairClickCatcher")));
     QObject* question = w->findChild<QObject*>(QStringLiteral("stereoPairConfirmWindow"));
     if (!waitFor([question] { return question && question->property("opened").toBool(); }))
@@ -591,12 +637,13 @@ int phaseLanguage(bool check) {
         if (!menu || !waitFor([menu] { return menu->property("state").toString() == QLatin1String("show"); }))
             return fail("menu");
         click(w, find(find(w->contentItem(), QStringLiteral("mainMenuList")), QStringLiteral("settings")));
-        QTest::qWait(400);
-        click(w, find(find(w->contentItem(), QStringLiteral("settingsMenuList")), QStringLiteral("language")));
+        QQuickItem* settingsList = find(w->contentItem(), QStringLiteral("settingsMenuList"));
+        if (!waitFor([settingsList] { return settingsListAt(settingsList, "expand"); }))
+            return fail("settings list");
+        click(w, find(settingsList, QStringLiteral("language")));
         QObject* detail = w->findChild<QObject*>(QStringLiteral("menuDetail"));
-        if (!waitFor([detail] { return detail->property("currentPage").value<QObject*>() != nullptr; }))
+        if (!waitFor([detail] { return menuPageShown(detail, "settings.language") != nullptr; }))
             return fail("Language page");
-        QTest::qWait(300);
         click(w, find(w->contentItem(), QStringLiteral("language.ja_JP")));
         if (!waitFor([selector] { return selector->property("currentLanguage").toString() == QLatin1String("ja_JP"); }))
             return fail("Japanese chosen");
@@ -1149,11 +1196,9 @@ int phaseFirmwareNoDevice() {
     FirmwareWindow fw(run);
     if (!fw.ready())
         return fail("firmware window and launcher");
-    QElapsedTimer t;
-    t.start();
     QMetaObject::invokeMethod(fw.launcher, "launch");
-    if (!waitUntil([&] { return fw.phase() == "Completed"; }, 3000))
-        return fail("completes within the window's wait");
+    if (!waitFor([&] { return fw.phase() == "Completed"; }))
+        return fail("completes without a mixer to wait for");
     if (fw.status() != QStringLiteral("Device is not detected. Please check the connection."))
         return fail("no mixer detected");
     QTest::qWait(500);
@@ -1410,7 +1455,7 @@ int phaseSoundCheck() {
                              ? QStringLiteral("headsetGain") : QStringLiteral("comboGain");
     if (!clickNext(gain) || !clickNext(QStringLiteral("check3")) || !clickNext(QStringLiteral("check4")))
         return fail("on to the recording page");
-    if (state() != QLatin1String("state_ReadyToRecord") || next->isEnabled())
+    if (!waitLong([&] { return state() == QLatin1String("state_ReadyToRecord"); }) || next->isEnabled())
         return fail("ready to record, nothing to go on with");
 
     const QString file = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
@@ -1445,7 +1490,8 @@ int phaseSoundCheck() {
         !clickNext(QStringLiteral("check7")))
         return fail("on to the playback page");
     QObject* player = qvariant_cast<QObject*>(session->property("player"));
-    if (state() != QLatin1String("state_ReadyToPlay") || next->property("text").toString() != QLatin1String("CLOSE"))
+    if (!waitLong([&] { return state() == QLatin1String("state_ReadyToPlay"); }) ||
+        next->property("text").toString() != QLatin1String("CLOSE"))
         return fail("ready to play, CLOSE at the bottom");
     click(w, control);
     // Played past its end and round again: the loop goes on for ever.
@@ -1482,20 +1528,13 @@ QQuickItem* openMenuPage(ProgramRun& run, const char* item) {
     QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
     if (!menu || !waitFor([menu] { return menu->property("state").toString() == QLatin1String("show"); }))
         return nullptr;
-    QTest::qWait(300);
     QQuickItem* entry = find(find(w->contentItem(), QStringLiteral("mainMenuList")), QLatin1String(item));
-    if (!entry || !entry->isEnabled())
+    if (!entry || !waitFor([entry] { return entry->isEnabled(); }))
         return nullptr;
     click(w, entry);
     QObject* detail = w->findChild<QObject*>(QStringLiteral("menuDetail"));
     QQuickItem* page = nullptr;
-    if (!detail || !waitFor([detail, &page] {
-            page = detail->property("currentPage").value<QQuickItem*>();
-            return page != nullptr;
-        }))
-        return nullptr;
-    // Past the page's fade-in, so that clicks reach it.
-    QTest::qWait(400);
+    waitFor([detail, item, &page] { return (page = menuPageShown(detail, item)) != nullptr; });
     return page;
 }
 
@@ -1606,7 +1645,7 @@ int phaseConsoleFilesPage(const QString& folder) {
         return all.isEmpty() ? 0 : int(all.count(QLatin1Char('|')) + 1);
     };
 
-    if (rowText(page, QStringLiteral("sceneRow0")) != QLatin1String("+ New Console File"))
+    if (!waitFor([page] { return rowText(page, QStringLiteral("sceneRow0")) == QLatin1String("+ New Console File"); }))
         return fail("an empty list offers a new console file in the first row");
     if (!clickRow(w, page, QStringLiteral("sceneRow0")) ||
         !enterText(w, page, "newFileWindow", QStringLiteral("Stage A")))
@@ -1724,7 +1763,7 @@ int phaseSoundPadFilesPage(const QString& folder) {
     QQuickItem* page = openMenuPage(run, "sound-pad-files");
     if (!page)
         return fail("sound-pad files page");
-    if (rowText(page, QStringLiteral("fileRow0")) != QLatin1String("+ New Sound Pad File"))
+    if (!waitFor([page] { return rowText(page, QStringLiteral("fileRow0")) == QLatin1String("+ New Sound Pad File"); }))
         return fail("an empty folder offers a new sound-pad file in the first row");
 
     if (!clickRow(w, page, QStringLiteral("fileRow0")) ||
