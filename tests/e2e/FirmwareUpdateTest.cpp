@@ -39,9 +39,14 @@ protected:
                          [this](Status s) { states.push_back(s); });
         QObject::connect(api, &FirmwareUpdaterAPI::progressChangedSignal, &receiver,
                          [this](qreal p) { progress.push_back(p); });
+        // How long a returning mixer may wait for START before it counts as running its
+        // normal firmware: far longer than the loader takes to announce itself here.
+        grace = RQFirmwareUpdaterImpl_TK46::returnGrace();
+        RQFirmwareUpdaterImpl_TK46::setReturnGrace(5000);
     }
     void TearDown() override
     {
+        RQFirmwareUpdaterImpl_TK46::setReturnGrace(grace);
         mixer.reset();
         waitUntil([&] { return api->updater() == nullptr; });
         api->clearUpdate();
@@ -66,15 +71,16 @@ protected:
         states.clear();
     }
 
-    void expectFlashHoldsTheFile()
+    // Every sector of the built-in file is in the simulator's flash as the file has it.
+    bool flashHoldsTheFile()
     {
         QFile resource(FIRMWAREUPDATE::kBuiltInUpdateFile);
-        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        if (!resource.open(QIODevice::ReadOnly)) return false;
         QByteArray const bytes = resource.readAll();
         std::unique_ptr<unsigned[]> buffer(new unsigned[bytes.size() / 4]);
         std::memcpy(buffer.get(), bytes.data(), bytes.size());
         UDFFile::UpdateDataFile file;
-        ASSERT_TRUE(file.load(buffer, static_cast<unsigned>(bytes.size())));
+        if (!file.load(buffer, static_cast<unsigned>(bytes.size()))) return false;
         for (unsigned n = 0; n < file.numberOfAreas(); ++n) {
             auto const* area = file.areaInformation(n);
             std::vector<uint8_t> flash;
@@ -82,9 +88,11 @@ protected:
                 auto const s = engine.sector(UDFFile::AreaInformation::sectorNumber(*area->sectorInfo(k)));
                 flash.insert(flash.end(), s.begin(), s.end());
             }
-            EXPECT_TRUE(flash == area->imageBytes()) << "area " << n;
+            if (flash != area->imageBytes()) return false;
         }
+        return true;
     }
+    void expectFlashHoldsTheFile() { EXPECT_TRUE(flashHoldsTheFile()); }
 
     MixerLine line;
     FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
@@ -93,6 +101,7 @@ protected:
     std::vector<double> progress;
     TK46Sim::SimFlashEngine engine;
     std::unique_ptr<TK46Sim::SimUsbDevice> mixer;
+    int grace = 0;
 };
 
 TEST_F(FirmwareUpdateTest, MixerRestartsIntoUpdateModeTakesTheFileAndComesBackWithTheNewFirmware)
@@ -218,41 +227,7 @@ struct UnplugMoment {
 
 std::ostream& operator<<(std::ostream& out, UnplugMoment const& m) { return out << m.name; }
 
-class FirmwareUnplugTest : public FirmwareUpdateTest, public ::testing::WithParamInterface<UnplugMoment> {
-protected:
-    void SetUp() override
-    {
-        FirmwareUpdateTest::SetUp();
-        grace = RQFirmwareUpdaterImpl_TK46::returnGrace();
-        RQFirmwareUpdaterImpl_TK46::setReturnGrace(5000);
-    }
-    void TearDown() override
-    {
-        RQFirmwareUpdaterImpl_TK46::setReturnGrace(grace);
-        FirmwareUpdateTest::TearDown();
-    }
-    bool flashHoldsTheFile()
-    {
-        QFile resource(FIRMWAREUPDATE::kBuiltInUpdateFile);
-        if (!resource.open(QIODevice::ReadOnly)) return false;
-        QByteArray const bytes = resource.readAll();
-        std::unique_ptr<unsigned[]> buffer(new unsigned[bytes.size() / 4]);
-        std::memcpy(buffer.get(), bytes.data(), bytes.size());
-        UDFFile::UpdateDataFile file;
-        if (!file.load(buffer, static_cast<unsigned>(bytes.size()))) return false;
-        for (unsigned n = 0; n < file.numberOfAreas(); ++n) {
-            auto const* area = file.areaInformation(n);
-            std::vector<uint8_t> flash;
-            for (unsigned k = 0; k < area->numOfSectors(); ++k) {
-                auto const s = engine.sector(UDFFile::AreaInformation::sectorNumber(*area->sectorInfo(k)));
-                flash.insert(flash.end(), s.begin(), s.end());
-            }
-            if (flash != area->imageBytes()) return false;
-        }
-        return true;
-    }
-    int grace = 0;
-};
+class FirmwareUnplugTest : public FirmwareUpdateTest, public ::testing::WithParamInterface<UnplugMoment> {};
 
 TEST_P(FirmwareUnplugTest, ScreensEndOnTheOutcomeTheFlashShows)
 {
@@ -271,7 +246,7 @@ TEST_P(FirmwareUnplugTest, ScreensEndOnTheOutcomeTheFlashShows)
     screens.update();
     ASSERT_TRUE(screens.isUpdating());
     if (m.nth != 0) {
-        ASSERT_TRUE(waitUntil([&] { return !mixer->plugged(); }, 60000)) << "the plug is pulled";
+        ASSERT_TRUE(waitUntil([&] { return mixer->pulls() == 1; }, 60000)) << "the plug is pulled";
         ASSERT_TRUE(waitUntil([&] { return api->updater() == nullptr; }, 10000));
         EXPECT_TRUE(results.empty()) << "nothing decided while the mixer is away";
         ASSERT_TRUE(mixer->plug());

@@ -24,6 +24,7 @@
 #include "mixer/device/TK46Device.h"
 #include "mixer/device/TK46VirtualDevice.h"
 #include "mixer/impl/ImplRegistry.h"
+#include "mixer/impl/RQFirmwareUpdaterImpl_TK46.h"
 #include "mixer/model/SmdItemTable.h"
 #include "mixer/params/RQParamAttr.h"
 #include "platform/transport/PlugInServices.h"
@@ -1141,6 +1142,64 @@ int phaseFirmwareRetry() {
     return 0;
 }
 
+// START, but the mixer's loader will not start and the mixer comes back with its normal
+// firmware: the window says the update did not run and lets the user go or try again;
+// the next try, with a willing loader, runs to the end.
+int phaseFirmwareNotRun() {
+    // The returning mixer's wait for START, shortened; a loader announces itself at once.
+    RQFirmwareUpdaterImpl_TK46::setReturnGrace(3000);
+    ProgramRun run;
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    FirmwareRig rig;
+    TK46Sim::SimFlashFaults faults;
+    faults.refuseUpdateMode = true;
+    rig.engine.setFaults(faults);
+    if (int r = plugOldMixer(run, fw, rig))
+        return r;
+    if (!fw.click("startButton"))
+        return fail("START");
+    if (!fw.waitForPhase(QStringLiteral("Failed"), 120000)) {
+        std::fprintf(stderr, "phase %s status %s\n", qPrintable(fw.phase()), qPrintable(fw.status()));
+        return fail("the window leaves Updating");
+    }
+    fw.grab("firmware_not_run.png");
+    if (fw.status() != QStringLiteral("The update did not run: the TK46 came back with its current firmware."))
+        return fail("the window says the update did not run");
+    if (fw.results.size() != 1 || fw.results.front() != RQFirmwareUpdaterEnums::UpdateFail)
+        return fail("one outcome");
+    if (rig.mixer->restarts() != 1 || rig.mixer->mixer().mode() != TK46Sim::SimMode::Normal)
+        return fail("the mixer restarted into its normal firmware");
+    if (fw.updating())
+        return fail("the update is over for the program");
+    if (fw.alertDuringUpdate || fw.updatingDropped)
+        return fail("the restart was part of the update while it lasted");
+    if (flashHoldsTheFile(rig.engine))
+        return fail("nothing was written");
+    rig.engine.setFaults({});
+    if (!fw.click("retryButton"))
+        return fail("Retry");
+    if (!waitUntil([&] { return fw.phase() == "ReadyToUpdate"; }, 30000))
+        return fail("START on offer again");
+    if (!fw.click("startButton"))
+        return fail("START again");
+    if (!fw.waitForPhase(QStringLiteral("Completed"), 120000))
+        return fail("the second try completes");
+    if (fw.results.size() != 2 || fw.results.back() != RQFirmwareUpdaterEnums::UpdateSuccess)
+        return fail("success after the second try");
+    if (fw.updating() || !flashHoldsTheFile(rig.engine))
+        return fail("updated, and the program knows it is over");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
 // With only the virtual mixer the window says at once that there is no mixer.
 int phaseFirmwareNoDevice() {
     ProgramRun run;
@@ -2217,6 +2276,11 @@ TEST_F(ScreensEndToEnd, FailedFirmwareUpdateIsRetriedToTheEnd) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareRetry")}, 240000).code, 0);
 }
 
+TEST_F(ScreensEndToEnd, FirmwareUpdateThatNeverRanIsSaidSoAndOfferedAgain) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNotRun")}, 280000).code, 0);
+}
+
 TEST_F(ScreensEndToEnd, FirmwareWindowWithoutMixerSaysSo) {
     ASSERT_TRUE(home.isValid());
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNoDevice")}).code, 0);
@@ -2304,6 +2368,8 @@ int main(int argc, char** argv) {
             return phaseFirmwareRetry();
         if (phase == "firmwareNoDevice")
             return phaseFirmwareNoDevice();
+        if (phase == "firmwareNotRun")
+            return phaseFirmwareNotRun();
         if (phase == "soundCheck")
             return phaseSoundCheck();
         if (phase == "consoleFiles" && argc >= 4)

@@ -290,12 +290,19 @@ Bytes variant(Variant v)
         return assemble(g, {areaBytes(g.areas[0]), bytes});
     }
     case Variant::ImageShortOfSectors: {
-        // The last sector's final word is missing from the image; the walk stays consistent.
-        Area a = g.areas[1];
-        Bytes bytes = areaBytes(a);
-        bytes.resize(bytes.size() - 4);
-        setU32(bytes, 4, static_cast<uint32_t>(a.sectorSize - 4));
-        return assemble(g, {areaBytes(g.areas[0]), bytes});
+        // The first area's image lacks its last word; the walk stays consistent, and the last
+        // sector's checksum is the one of the bytes a reader would take past the image (the
+        // next area's header size), so only the sizes tell.
+        const Area& a = g.areas[0];
+        Bytes first = areaBytes(a);
+        const Bytes next = areaBytes(g.areas[1]);
+        const size_t header = kFixedHeader + kEntry * a.sectors.size();
+        first.resize(first.size() - 4);
+        setU32(first, 4, static_cast<uint32_t>(a.sectorSize * a.sectors.size() - 4));
+        Bytes last(first.end() - (a.sectorSize - 4), first.end());
+        last.insert(last.end(), next.begin(), next.begin() + 4);
+        first[header - 1] = checksum(last.data(), last.size());
+        return assemble(g, {first, next});
     }
     case Variant::BadSectorChecksum: {
         Bytes f = build(g);
