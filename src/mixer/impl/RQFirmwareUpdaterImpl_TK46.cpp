@@ -136,6 +136,12 @@ void RQFirmwareUpdaterImpl_TK46::judgeReturn()
     FirmwareUpdater* updater = api->updater();
     // Gone again, or the loader has started: the next report decides.
     if (!m_updating || updater == nullptr || updater->state() != FIRMWAREUPDATE::WaitForAction) return;
+    if (!api->isUpdateRequested()) {
+        // Another object has told the outcome already.
+        setUpdating(false);
+        refreshAvailability();
+        return;
+    }
     const bool transferred = m_transferFinished && api->isTransferFinished();
     if (!updatable()) {
         finish(RQFirmwareUpdaterEnums::UpdateSuccess);
