@@ -1016,6 +1016,15 @@ int plugOldMixer(ProgramRun& run, FirmwareWindow& fw, FirmwareRig& rig) {
     return 0;
 }
 
+// The program up, with the stand-in driver's controls at hand for plugging mixers in.
+int firmwareProgramReady(ProgramRun& run) {
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    return 0;
+}
+
 // The whole update through the window: START, update mode, transfer, reboot, new firmware.
 int phaseFirmware() {
     ProgramRun run;
@@ -1087,10 +1096,8 @@ int phaseFirmware() {
 // A refused sector fails the update; Retry with the mixer still in its loader finishes it.
 int phaseFirmwareRetry() {
     ProgramRun run;
-    if (!run.waitForMainView())
-        return fail("main view");
-    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
-        return fail("stand-in driver's controls");
+    if (int r = firmwareProgramReady(run))
+        return r;
     FirmwareWindow fw(run);
     if (!fw.ready())
         return fail("firmware window and launcher");
@@ -1149,10 +1156,8 @@ int phaseFirmwareNotRun() {
     // The returning mixer's wait for START, shortened; a loader announces itself at once.
     RQFirmwareUpdaterImpl_TK46::setReturnGrace(3000);
     ProgramRun run;
-    if (!run.waitForMainView())
-        return fail("main view");
-    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
-        return fail("stand-in driver's controls");
+    if (int r = firmwareProgramReady(run))
+        return r;
     FirmwareWindow fw(run);
     if (!fw.ready())
         return fail("firmware window and launcher");
