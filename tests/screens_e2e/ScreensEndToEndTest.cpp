@@ -1205,6 +1205,55 @@ int phaseFirmwareNotRun() {
     return 0;
 }
 
+// The plug is pulled at the n-th update request the mixer sees (1: the update-mode request,
+// before it left; from 2 on its loader's traffic; 3448: the reboot request) and put back:
+// the window ends with a button to press, on the outcome the flash shows, and the program
+// is no longer held by the update.
+int phaseFirmwareUnplug(uint32_t nth) {
+    RQFirmwareUpdaterImpl_TK46::setReturnGrace(3000);
+    ProgramRun run;
+    if (int r = firmwareProgramReady(run))
+        return r;
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    FirmwareRig rig;
+    rig.mixer->unplugOn(TK46Sim::SimHostFrame::Kind::UpdateRequest, nth);
+    if (int r = plugOldMixer(run, fw, rig))
+        return r;
+    if (!fw.click("startButton"))
+        return fail("START");
+    if (!waitUntil([&] { return rig.mixer->pulls() == 1; }, 120000))
+        return fail("the plug is pulled");
+    if (!waitUntil([&] { return !fw.updater->available(); }, 30000))
+        return fail("the program sees the mixer go");
+    if (!rig.mixer->plug())
+        return fail("plugged in again");
+    if (!waitUntil([&] {
+            fw.sample();
+            return fw.phase() == "Completed" || fw.phase() == "Failed";
+        }, 180000)) {
+        std::fprintf(stderr, "phase %s status %s\n", qPrintable(fw.phase()), qPrintable(fw.status()));
+        return fail("the window ends");
+    }
+    const bool updated = flashHoldsTheFile(rig.engine);
+    if (updated != (nth > 1))
+        return fail("the loader's traffic resumes the update; before it, nothing is written");
+    if (fw.phase() != (updated ? "Completed" : "Failed") || fw.results.size() != 1 ||
+        fw.results.front() != (updated ? RQFirmwareUpdaterEnums::UpdateSuccess : RQFirmwareUpdaterEnums::UpdateFail))
+        return fail("the window tells the outcome the flash shows, once");
+    if (!updated && fw.status() != QStringLiteral("The update did not run: the TK46 came back with its current firmware."))
+        return fail("the window says the update did not run");
+    if (fw.updating() || fw.updatingDropped)
+        return fail("held by the update exactly while it lasted");
+    if (!fw.click(updated ? "okButton" : "retryButton"))
+        return fail("a button to press");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
 // With only the virtual mixer the window says at once that there is no mixer.
 int phaseFirmwareNoDevice() {
     ProgramRun run;
@@ -2286,6 +2335,18 @@ TEST_F(ScreensEndToEnd, FirmwareUpdateThatNeverRanIsSaidSoAndOfferedAgain) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNotRun")}, 280000).code, 0);
 }
 
+// The plug pulled before the mixer left for update mode, in each step of its loader, and
+// during "Rebooting...", then put back.
+class FirmwareUnplugThroughTheWindow : public ScreensEndToEnd, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(FirmwareUnplugThroughTheWindow, EndsWithAWayOutOnTheFlashsOutcome) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareUnplug"), QString::number(GetParam())}, 280000).code, 0);
+}
+
+// 2: metadata; 10: a packet; 20: an erase-and-program; 165: an area checksum; 3448: reboot.
+INSTANTIATE_TEST_SUITE_P(Moments, FirmwareUnplugThroughTheWindow, ::testing::Values(1u, 2u, 10u, 20u, 165u, 3448u));
+
 TEST_F(ScreensEndToEnd, FirmwareWindowWithoutMixerSaysSo) {
     ASSERT_TRUE(home.isValid());
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNoDevice")}).code, 0);
@@ -2375,6 +2436,8 @@ int main(int argc, char** argv) {
             return phaseFirmwareNoDevice();
         if (phase == "firmwareNotRun")
             return phaseFirmwareNotRun();
+        if (phase == "firmwareUnplug" && argc >= 4)
+            return phaseFirmwareUnplug(static_cast<uint32_t>(std::atoi(argv[3])));
         if (phase == "soundCheck")
             return phaseSoundCheck();
         if (phase == "consoleFiles" && argc >= 4)
