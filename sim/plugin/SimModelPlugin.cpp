@@ -29,6 +29,13 @@ TK46Sim::SimUsbDevice& device()
             }
         }
         auto* engine = new TK46Sim::SimFlashEngine();
+        // TK46_USBSIM_LOADER=refuse: asked for update mode, the mixer restarts into its
+        // normal firmware, as when its loader will not start.
+        if (const char* loader = std::getenv("TK46_USBSIM_LOADER")) {
+            TK46Sim::SimFlashFaults faults;
+            faults.refuseUpdateMode = std::string(loader) == "refuse";
+            engine->setFaults(faults);
+        }
         auto* made = new TK46Sim::SimUsbDevice(gApi, "TK46-SIM-0001", config);
         made->mixer().setUpdateEngine(engine);
         made->mixer().setSampleEngine(new TK46Sim::SimPadEngine());

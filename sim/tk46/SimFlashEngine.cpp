@@ -116,7 +116,7 @@ SimUpdateAction SimFlashEngine::onUpdateRequest(const SimHostFrame& f, SimMode m
         if (m_faults.ackUpdateModeRequest) send(answer(0x0A, {0x01, result(0x100F)}));
         SimUpdateAction restart;
         restart.restart = true;
-        restart.mode = SimMode::Update;
+        restart.mode = m_faults.refuseUpdateMode ? SimMode::Normal : SimMode::Update;
         return restart;
     }
     // The running firmware takes none of the loader's requests.

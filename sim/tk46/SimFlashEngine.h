@@ -25,6 +25,8 @@ struct SimFlashFaults {
     bool ackUpdateModeRequest = false; // answer type 19 with 0x100F before leaving the bus
     bool duplicateDataAck = false;    // every 0x1007 twice
     bool keepOldVersions = false;     // after the reboot the firmware still reports the old versions
+    bool refuseUpdateMode = false;    // the loader will not start: asked for update mode, the mixer
+                                      // restarts into its normal firmware
 };
 
 struct SimFlashArea {

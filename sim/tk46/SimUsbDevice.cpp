@@ -9,7 +9,10 @@ SimUsbDevice::SimUsbDevice(UsbSimApi& api, std::string deviceId, SimConfig confi
     : m_api(api), m_id(std::move(deviceId)), m_sim(nullptr, std::move(config)), m_model(m_sim)
 {
     m_model.setAfterHostBytes([this] {
-        if (m_unplugDue.exchange(false)) unplug();
+        if (m_unplugDue.exchange(false)) {
+            unplug();
+            ++m_pulls;
+        }
         bool restart = false;
         {
             std::lock_guard<std::mutex> lock(m_restartLock);

@@ -47,6 +47,8 @@ public:
     // The mixer goes away part-way through its n-th reply of this kind to a host frame: the
     // first `bytes` bytes of it leave (all of it when it is shorter), then nothing more.
     void unplugDuringReply(SimReply kind, uint32_t bytes, uint32_t nth = 1);
+    // How often one of those has taken the mixer off the bus.
+    uint32_t pulls() const { return m_pulls.load(); }
 
     SimTK46& mixer() { return m_sim; }
 
@@ -61,6 +63,7 @@ private:
     SimUsbModel m_model;
     std::atomic<uint32_t> m_handle{0};
     std::atomic<bool> m_unplugDue{false};
+    std::atomic<uint32_t> m_pulls{0};
 
     std::mutex m_restartLock;
     std::condition_variable m_restartWake;

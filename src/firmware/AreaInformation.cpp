@@ -24,6 +24,7 @@ bool AreaInformation::setHeaderData(const unsigned* header, unsigned headerSize)
 {
     m_header = nullptr;
     m_sectors.clear();
+    m_sectorBytes = 0;
     if (header == nullptr || headerSize < kFixedHeaderSize || (headerSize - kFixedHeaderSize) % kSectorEntrySize)
         return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(header);
@@ -33,7 +34,8 @@ bool AreaInformation::setHeaderData(const unsigned* header, unsigned headerSize)
         std::memcpy(sectors[k].data(), bytes + kFixedHeaderSize + k * kSectorEntrySize, kSectorEntrySize);
 
     // Every packet of every sector must lie inside the image: one sector size for the
-    // area, a whole number of packets per sector, and sectors that exactly fill the image.
+    // area and a whole number of packets per sector. Bytes after the last sector are
+    // allowed and never read; an image short of its sectors is not.
     const uint32_t packet = le32(bytes + 68);
     const uint32_t image = le32(bytes + 4);
     const uint32_t size = count ? sectorSize(sectors[0]) : 0;
@@ -41,10 +43,11 @@ bool AreaInformation::setHeaderData(const unsigned* header, unsigned headerSize)
     for (const SectorEntry& e : sectors) {
         if (sectorSize(e) != size) return false;
     }
-    if (size % packet != 0 || uint64_t(size) * count != image) return false;
+    if (size % packet != 0 || uint64_t(size) * count > image) return false;
 
     m_header = bytes;
     m_sectors = std::move(sectors);
+    m_sectorBytes = size * count;
     return true;
 }
 
@@ -95,8 +98,9 @@ uint32_t AreaInformation::sectorSize(const SectorEntry& e) { return le32(e.data(
 
 uint8_t AreaInformation::calculateChecksum() const
 {
+    // Over what the mixer is sent: spare bytes after the last sector never reach it.
     if (!m_header || m_imageSize == 0) return 0;
-    return negatedSum(m_image, m_imageSize);
+    return negatedSum(m_image, m_sectorBytes);
 }
 
 } // namespace UDFFile

@@ -16,8 +16,9 @@ public:
     using SectorEntry = std::array<uint8_t, kSectorEntrySize>;
 
     // Keeps the header pointer and builds the sector table. Refuses a null header, one
-    // shorter than its fixed part or with a partial entry, and a geometry whose packets
-    // or sectors do not tile the image. The header must stay valid while the area lives.
+    // shorter than its fixed part or with a partial entry, and a geometry whose packets do
+    // not tile its sectors or whose sectors reach past the image. The header must stay
+    // valid while the area lives.
     bool setHeaderData(const unsigned* header, unsigned headerSize);
     // Keeps the image when its size is the header's and every sector checksum matches.
     bool setImage(const unsigned* image, unsigned size);
@@ -42,7 +43,9 @@ public:
     // The image's bytes, imageSize() of them.
     const uint8_t* image() const { return m_image; }
     std::vector<uint8_t> imageBytes() const { return std::vector<uint8_t>(m_image, m_image + m_imageSize); }
-    // The negated 8-bit sum of the image; 0 without a header or an image.
+    // What the sectors cover: the image up to the end of its last sector.
+    uint32_t sectorBytes() const { return m_sectorBytes; }
+    // The negated 8-bit sum of the sectors' bytes; 0 without a header or an image.
     uint8_t calculateChecksum() const;
 
 private:
@@ -53,6 +56,7 @@ private:
     std::vector<SectorEntry> m_sectors;
     const uint8_t* m_image = nullptr;
     uint32_t m_imageSize = 0;
+    uint32_t m_sectorBytes = 0;
 };
 
 } // namespace UDFFile

@@ -179,7 +179,7 @@ uint32_t FirmwareUpdater::setVersion(const Versions* versions)
             selected.insert(name);
             m_file.getAreaInformation(name, m_areas);
         }
-        for (const auto* a : m_areas) m_totalBytes += a->imageSize();
+        for (const auto* a : m_areas) m_totalBytes += a->sectorBytes();
     }
     setStateLocked(Connected, 0);
     raise(kConnected);
@@ -530,7 +530,7 @@ void FirmwareUpdater::onChecksumVerified()
             failLocked();
             return;
         }
-        m_bytesDone += m_areas.front()->imageSize();
+        m_bytesDone += m_areas.front()->sectorBytes();
         m_sectorIndex = 0;
         const double p = m_totalBytes ? double(m_bytesDone) / double(m_totalBytes) : 0.0;
         for (auto* o : m_observers) o->onProgressChanged(p);

@@ -43,6 +43,8 @@ void FirmwareUpdaterAPI::clearUpdate()
 {
     m_updateRequested.store(false);
     m_transferFinished.store(false);
+    // A later update starts from nothing, not from where this one ended.
+    m_progress.store(0.0);
 }
 
 void FirmwareUpdaterAPI::getVersions(FirmwareUpdater::Versions& current, FirmwareUpdater::Versions& target) const

@@ -60,7 +60,7 @@ public:
     // An update runs: asked for and not yet decided, or the followed updater is writing
     // (also when it resumed on its own with a mixer left in update mode).
     bool isUpdateRunning() const;
-    // The outcome has been reported: the next connection starts afresh.
+    // The outcome has been reported: the next connection starts afresh, progress included.
     Q_INVOKABLE void clearUpdate();
 
     // By the updater: follow it (leaving the one followed before), or stop following it.

@@ -39,9 +39,14 @@ protected:
                          [this](Status s) { states.push_back(s); });
         QObject::connect(api, &FirmwareUpdaterAPI::progressChangedSignal, &receiver,
                          [this](qreal p) { progress.push_back(p); });
+        // How long a returning mixer may wait for START before it counts as running its
+        // normal firmware: far longer than the loader takes to announce itself here.
+        grace = RQFirmwareUpdaterImpl_TK46::returnGrace();
+        RQFirmwareUpdaterImpl_TK46::setReturnGrace(5000);
     }
     void TearDown() override
     {
+        RQFirmwareUpdaterImpl_TK46::setReturnGrace(grace);
         mixer.reset();
         waitUntil([&] { return api->updater() == nullptr; });
         api->clearUpdate();
@@ -66,15 +71,16 @@ protected:
         states.clear();
     }
 
-    void expectFlashHoldsTheFile()
+    // Every sector of the built-in file is in the simulator's flash as the file has it.
+    bool flashHoldsTheFile()
     {
         QFile resource(FIRMWAREUPDATE::kBuiltInUpdateFile);
-        ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+        if (!resource.open(QIODevice::ReadOnly)) return false;
         QByteArray const bytes = resource.readAll();
         std::unique_ptr<unsigned[]> buffer(new unsigned[bytes.size() / 4]);
         std::memcpy(buffer.get(), bytes.data(), bytes.size());
         UDFFile::UpdateDataFile file;
-        ASSERT_TRUE(file.load(buffer, static_cast<unsigned>(bytes.size())));
+        if (!file.load(buffer, static_cast<unsigned>(bytes.size()))) return false;
         for (unsigned n = 0; n < file.numberOfAreas(); ++n) {
             auto const* area = file.areaInformation(n);
             std::vector<uint8_t> flash;
@@ -82,9 +88,11 @@ protected:
                 auto const s = engine.sector(UDFFile::AreaInformation::sectorNumber(*area->sectorInfo(k)));
                 flash.insert(flash.end(), s.begin(), s.end());
             }
-            EXPECT_TRUE(flash == area->imageBytes()) << "area " << n;
+            if (flash != area->imageBytes()) return false;
         }
+        return true;
     }
+    void expectFlashHoldsTheFile() { EXPECT_TRUE(flashHoldsTheFile()); }
 
     MixerLine line;
     FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
@@ -93,6 +101,7 @@ protected:
     std::vector<double> progress;
     TK46Sim::SimFlashEngine engine;
     std::unique_ptr<TK46Sim::SimUsbDevice> mixer;
+    int grace = 0;
 };
 
 TEST_F(FirmwareUpdateTest, MixerRestartsIntoUpdateModeTakesTheFileAndComesBackWithTheNewFirmware)
@@ -204,5 +213,71 @@ TEST_F(FirmwareUpdateTest, MixerBackOnTheOldVersionFailsTheUpdate)
     EXPECT_FALSE(api->isUpdateRequested()) << "the outcome ends the update";
     EXPECT_EQ(mixer->mixer().versions(TK46Sim::SimMode::Normal).front().second, "V1.00");
 }
+
+// Where the user pulls the plug during an update (the n-th update request the mixer sees is
+// dropped and the mixer leaves the bus), and what the screens are told once it is back. The
+// first request is the update-mode request; in update mode come each area's metadata, then
+// per sector its target, 16 packets and the erase-and-program, then the area's checksum; the
+// 3,448th is the reboot request.
+struct UnplugMoment {
+    const char* name;
+    uint32_t nth;             // 0: no unplug
+    bool refuseUpdateMode;    // the loader will not start: back in normal mode
+    bool updated;             // the flash holds the file in the end
+};
+
+std::ostream& operator<<(std::ostream& out, UnplugMoment const& m) { return out << m.name; }
+
+class FirmwareUnplugTest : public FirmwareUpdateTest, public ::testing::WithParamInterface<UnplugMoment> {};
+
+TEST_P(FirmwareUnplugTest, ScreensEndOnTheOutcomeTheFlashShows)
+{
+    UnplugMoment const& m = GetParam();
+    TK46Sim::SimFlashFaults faults;
+    faults.refuseUpdateMode = m.refuseUpdateMode;
+    engine.setFaults(faults);
+    if (m.nth != 0) mixer->unplugOn(TK46Sim::SimHostFrame::Kind::UpdateRequest, m.nth);
+    std::vector<RQFirmwareUpdaterImpl_TK46::UpdateResult> results;
+    // What the screens hold while they follow the update.
+    RQFirmwareUpdaterImpl_TK46 screens(QStringLiteral("tk46-fw-1"));
+    QObject::connect(&screens, &RQFirmwareUpdaterAbstractImpl::updateFinished, &receiver,
+                     [&](RQFirmwareUpdaterImpl_TK46::UpdateResult r) { results.push_back(r); });
+    ASSERT_TRUE(mixer->plug());
+    ASSERT_TRUE(waitUntil([&] { return screens.isUpdateAvailable(); }, 20000));
+    screens.update();
+    ASSERT_TRUE(screens.isUpdating());
+    if (m.nth != 0) {
+        ASSERT_TRUE(waitUntil([&] { return mixer->pulls() == 1; }, 60000)) << "the plug is pulled";
+        ASSERT_TRUE(waitUntil([&] { return api->updater() == nullptr; }, 10000));
+        EXPECT_TRUE(results.empty()) << "nothing decided while the mixer is away";
+        ASSERT_TRUE(mixer->plug());
+    }
+    // Once back, the update resumes, succeeds, or is found not to have run; the screens end
+    // on it within the updater's own waits.
+    ASSERT_TRUE(waitUntil([&] { return !results.empty() && !screens.isUpdating(); }, 120000))
+        << "status " << screens.updateStatusMessage().toStdString();
+    spin(300);
+    bool const updated = flashHoldsTheFile();
+    EXPECT_EQ(updated, m.updated);
+    ASSERT_EQ(results.size(), 1u) << "one outcome";
+    EXPECT_EQ(results.front(), updated ? RQFirmwareUpdaterEnums::UpdateSuccess : RQFirmwareUpdaterEnums::UpdateFail);
+    if (!updated) {
+        EXPECT_EQ(screens.updateStatusMessage(), RQFirmwareUpdaterImpl_TK46::kNotRun);
+        EXPECT_TRUE(screens.isUpdateAvailable()) << "START again";
+    }
+    EXPECT_FALSE(screens.isUpdating());
+    EXPECT_FALSE(api->isUpdateRequested());
+    EXPECT_EQ(mixer->mixer().mode(), TK46Sim::SimMode::Normal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, FirmwareUnplugTest,
+                         ::testing::Values(UnplugMoment{"before_leaving_for_update_mode", 1, false, false},
+                                           UnplugMoment{"metadata", 2, false, true},
+                                           UnplugMoment{"transfer", 10, false, true},
+                                           UnplugMoment{"erase_and_program", 20, false, true},
+                                           UnplugMoment{"verify", 165, false, true},
+                                           UnplugMoment{"rebooting", 3448, false, true},
+                                           UnplugMoment{"back_in_normal_mode", 0, true, false}),
+                         [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -82,6 +82,9 @@ TEST(FirmwareUpdaterAPITest, PassesProgressAndTheScreensStatesToTheGuiThread)
     api->getVersions(current, target);
     EXPECT_EQ(current, old);
     EXPECT_TRUE(target.empty()) << "every area was written";
+
+    api->clearUpdate();
+    EXPECT_EQ(api->progress(), 0.0) << "the next update starts from nothing";
 }
 
 TEST(FirmwareUpdaterAPITest, FollowsTheUpdaterInitializedLast)

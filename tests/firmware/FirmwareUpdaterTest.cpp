@@ -219,6 +219,26 @@ TEST(FirmwareUpdaterTest, OnlyReportedAreasWhoseVersionsDifferAreSelected)
     EXPECT_EQ(areas[0].name, "BOOT");
 }
 
+// Areas go by name, whatever their order in the file; an image's spare bytes after its last
+// sector are neither sent nor counted, and the loader verifies what it was sent.
+TEST(FirmwareUpdaterTest, AreasAreWrittenByNameAndSpareImageBytesStayBehind)
+{
+    Line mixed(UdfGen::variant(UdfGen::Variant::NamesOutOfOrder), SimPeer::Replies::Inside, SimMode::Update);
+    mixed.connect({{"BOOT", "V1.00"}, {"MAIN", "V1.00"}, {"SOUNDPAD", "V1.00"}});
+    ASSERT_EQ(mixed.settle(WaitForReboot), WaitForReboot);
+    std::vector<std::string> order;
+    for (auto const& a : mixed.peer.engine.areas()) order.push_back(a.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"BOOT", "MAIN", "SOUNDPAD"}));
+
+    Line spare(UdfGen::variant(UdfGen::Variant::SpareImageBytes), SimPeer::Replies::Inside, SimMode::Update);
+    spare.connect(kOld);
+    ASSERT_EQ(spare.settle(WaitForReboot), WaitForReboot);
+    EXPECT_EQ(spare.peer.engine.counts().refused, 0u) << "every sector and area checksum verified";
+    EXPECT_EQ(spare.peer.engine.counts().packets, 3u * 64 / 16) << "three sectors of four packets";
+    auto const progress = spare.recorder.progress();
+    EXPECT_EQ(progress, (std::vector<double>{1.0 / 3, 2.0 / 3, 2.0 / 3, 1.0, 1.0}));
+}
+
 TEST(FirmwareUpdaterTest, LoaderFaultsEndInAnErrorAndNeverInAHang)
 {
     struct Case {

@@ -109,12 +109,21 @@ void startAndTransfer(Impl& screens)
 
 class RQFirmwareUpdaterImplTest : public ::testing::Test {
 protected:
-    void SetUp() override { FirmwareUpdaterAPI::getInstance()->clearUpdate(); }
+    void SetUp() override
+    {
+        FirmwareUpdaterAPI::getInstance()->clearUpdate();
+        // Far longer than a loader takes to announce itself here, far shorter than the
+        // program's wait.
+        grace = Impl::returnGrace();
+        Impl::setReturnGrace(5000);
+    }
     void TearDown() override
     {
         drain();
         FirmwareUpdaterAPI::getInstance()->clearUpdate();
+        Impl::setReturnGrace(grace);
     }
+    int grace = 0;
     static std::vector<Result> results(QSignalSpy const& spy)
     {
         std::vector<Result> out;
@@ -178,7 +187,8 @@ TEST_F(RQFirmwareUpdaterImplTest, UpdateIsFollowedAcrossTheRestartsAndJudgedByTh
         QString status;
     };
     for (Row const& row : {Row{"new firmware", kNew, Result::UpdateSuccess, "Already updated."},
-                           Row{"still old", kOld, Result::UpdateFail, "Ready."}}) {
+                           Row{"still old", kOld, Result::UpdateFail, "Ready."},
+                           Row{"back in its loader first", kNew, Result::UpdateSuccess, "Already updated."}}) {
         SCOPED_TRACE(row.name);
         FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
         Impl screens("tk46-1");
@@ -186,6 +196,16 @@ TEST_F(RQFirmwareUpdaterImplTest, UpdateIsFollowedAcrossTheRestartsAndJudgedByTh
         startAndTransfer(screens);
         if (HasFatalFailure()) return;
         EXPECT_TRUE(finished.isEmpty()) << "nothing decided while the mixer restarts";
+        if (std::string(row.name) == "back in its loader first") {
+            // Unplugged before its restart and plugged in again: the loader, still on the old
+            // version, takes the whole file again by itself; nothing is decided meanwhile.
+            Connection loader(small(), SimMode::Update);
+            loader.report(kOld);
+            ASSERT_TRUE(spinUntil([&] { return loader.updater.state() == WaitForReboot; }));
+            ASSERT_TRUE(spinUntil([&] { return screens.updateStatusMessage() == "Rebooting..."; }));
+            EXPECT_TRUE(finished.isEmpty());
+            EXPECT_TRUE(screens.isUpdating());
+        }
         {
             Connection back(small(), SimMode::Normal);
             back.report(row.afterReboot);
@@ -222,6 +242,43 @@ TEST_F(RQFirmwareUpdaterImplTest, ObjectMadeAfterTheReturningMixerReportedStillT
     EXPECT_FALSE(late.isUpdating());
     EXPECT_EQ(late.updateStatusMessage(), "Already updated.");
     EXPECT_FALSE(api->isUpdateRequested());
+}
+
+// START, but the mixer comes back running its normal firmware: unplugged before it left for
+// its loader, or a loader that would not start. The update did not run, and is said so.
+TEST_F(RQFirmwareUpdaterImplTest, MixerBackInNormalModeEndsTheRequestedUpdateAsNotRun)
+{
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "the loader refuses" : "unplugged before it left");
+        FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+        Impl screens("tk46-1");
+        QSignalSpy finished(&screens, &Impl::updateFinished);
+        {
+            TK46Sim::SimFlashFaults faults;
+            faults.refuseUpdateMode = refused;
+            Connection normal(small(), SimMode::Normal, faults);
+            normal.report(kOld);
+            ASSERT_TRUE(spinUntil([&] { return screens.updateStatusMessage() == "Ready."; }));
+            screens.update();
+            if (refused) {
+                ASSERT_TRUE(spinUntil([&] { return normal.peer.restarts.load() == 1; }));
+                EXPECT_EQ(normal.peer.restartMode.load(), SimMode::Normal);
+            }
+        }
+        Connection back(small(), SimMode::Normal);
+        back.report(kOld);
+        ASSERT_TRUE(spinUntil([&] { return screens.updateStatusMessage() == "Executing..."; }));
+        EXPECT_TRUE(finished.isEmpty()) << "a loader would take over at once: wait for it first";
+        ASSERT_TRUE(spinUntil([&] { return !finished.isEmpty(); }));
+        drain();
+        EXPECT_EQ(results(finished), std::vector<Result>{Result::UpdateFail});
+        EXPECT_EQ(screens.updateStatusMessage(), Impl::kNotRun);
+        EXPECT_FALSE(screens.isUpdating());
+        EXPECT_TRUE(screens.isUpdateAvailable()) << "START again";
+        EXPECT_FALSE(api->isUpdateRequested());
+        EXPECT_EQ(back.peer.engine.counts().metadata, 0u);
+        EXPECT_EQ(back.updater.state(), WaitForAction);
+    }
 }
 
 TEST_F(RQFirmwareUpdaterImplTest, ErrorsWhileUpdatingEndTheUpdateAsFailedOnce)

@@ -124,6 +124,25 @@ TEST(UpdateDataFileTest, OffsetsNearFourGigabytesDoNotWrapBackIntoTheFile)
     expectEmpty(file);
 }
 
+// The sector table is counted from the header size, whatever the u16 at 80 says; bytes after
+// the last sector are kept with the image but are no part of any sector or checksum.
+TEST(UpdateDataFileTest, SectorsComeFromTheHeaderSizeAndSpareImageBytesAreNoSector)
+{
+    UpdateDataFile counted;
+    ASSERT_TRUE(load(counted, UdfGen::variant(UdfGen::Variant::SectorCountFieldDiffers)));
+    EXPECT_EQ(counted.areaInformation(0)->numOfSectors(), 2u);
+
+    UpdateDataFile plain, spare;
+    ASSERT_TRUE(load(plain, UdfGen::variant(UdfGen::Variant::Small)));
+    ASSERT_TRUE(load(spare, UdfGen::variant(UdfGen::Variant::SpareImageBytes)));
+    const AreaInformation* p = plain.areaInformation(1);
+    const AreaInformation* s = spare.areaInformation(1);
+    EXPECT_EQ(s->numOfSectors(), 1u);
+    EXPECT_EQ(s->imageSize(), 2 * p->imageSize());
+    EXPECT_EQ(s->sectorBytes(), p->imageSize());
+    EXPECT_EQ(s->calculateChecksum(), p->calculateChecksum()) << "the spare bytes are not summed";
+}
+
 TEST(UpdateDataFileTest, EmptyOrNullBuffersAreRefused)
 {
     UpdateDataFile file;

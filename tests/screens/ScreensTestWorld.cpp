@@ -303,6 +303,11 @@ void ScreensTestWorld::finishFirmwareUpdate(int result) {
         d->finishFirmwareUpdate(result);
 }
 
+void ScreensTestWorld::resumeFirmwareUpdate() {
+    if (fake::Device* d = fake::Backend::instance().device(kMixer))
+        d->resumeFirmwareUpdate();
+}
+
 void ScreensTestWorld::clearSettings() {
     QSettings s;
     s.clear();

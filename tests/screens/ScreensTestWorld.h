@@ -42,6 +42,7 @@ public:
     Q_INVOKABLE void setFirmwareStatus(const QString& status);
     Q_INVOKABLE void setFirmwareProgress(double progress);
     Q_INVOKABLE void finishFirmwareUpdate(int result);
+    Q_INVOKABLE void resumeFirmwareUpdate();
     Q_INVOKABLE void clearSettings();
     Q_INVOKABLE QVariant setting(const QString& key) const;
     Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);

@@ -78,6 +78,8 @@ Item {
                 { tag: "completed, still old", args: ["Completed", true, true, "Executing...", false], text: "Executing..." },
                 { tag: "failed", args: ["Failed", true, true, "Executing...", false], text: "Update failed." },
                 { tag: "failed, device lost", args: ["Failed", false, true, "", true], text: lost },
+                { tag: "failed, not run", args: ["Failed", true, true, FirmwareUpdateLogic.notRunText, false],
+                  text: FirmwareUpdateLogic.notRunText },
                 { tag: "updating", args: ["Updating", true, true, "Executing...", false], text: "Executing..." },
                 { tag: "updating, mixer away", args: ["Updating", false, true, "", false], text: "Rebooting..." },
             ]
@@ -252,18 +254,62 @@ Item {
             verify(!TKApplication.firmwareUpdating)
         }
 
-        function test_mixerBackWithinTheGuardKeepsTheUpdate() {
+        // The mixer goes and comes back while the update runs; however the updater goes on,
+        // the window ends with a button to press and the program no longer held by it.
+        function test_mixerBackWithinTheGuardEndsWithAWayOut_data() {
+            return [
+                { tag: "the update completes", result: RQFirmwareUpdater.UpdateSuccess, status: "",
+                  phase: "Completed", text: "Already updated.", buttons: "ok", cleared: 0 },
+                { tag: "it never ran", result: RQFirmwareUpdater.UpdateFail, status: FirmwareUpdateLogic.notRunText,
+                  phase: "Failed", text: FirmwareUpdateLogic.notRunText, buttons: "retry cancel", cleared: 0 },
+                { tag: "the updater says nothing more", result: -1, status: "",
+                  phase: "Failed", text: "Update failed.", buttons: "retry cancel", cleared: 1 },
+            ]
+        }
+        function test_mixerBackWithinTheGuardEndsWithAWayOut(data) {
             var w = startUpdate()
             w.deviceLostTimeout = 600000
             world.setOnline(false)
             tryCompare(TK46ConnectionWatcher, "online", false, 30000)
             world.setOnline(true)
-            tryCompare(w.updater, "available", true, 30000)
-            // Back in time: the guard is stopped, so even a short one no longer fires.
-            w.deviceLostTimeout = 1
-            wait(300)
-            compare(w.phase, "Updating")
+            tryCompare(TK46ConnectionWatcher, "online", true, 30000)
+            compare(w.phase, "Updating", "the mixer came back in time")
+            verify(TKApplication.firmwareUpdating)
             compare(apiStandIn.cleared, 0)
+            if (data.result < 0) {
+                // Stuck with the mixer on the line: the watchdog gives the update up.
+                w.deviceLostTimeout = 300
+                world.setFirmwareStatus("Executing...")
+            } else {
+                if (data.status !== "")
+                    world.setFirmwareStatus(data.status)
+                if (data.result === RQFirmwareUpdater.UpdateSuccess)
+                    world.setFirmware({ currentMainVersion: "V2.00", targetMainVersion: "V2.00" }, false,
+                                      "Already updated.")
+                world.finishFirmwareUpdate(data.result)
+            }
+            tryCompare(w, "phase", data.phase, 30000)
+            compare(w.statusText, data.text)
+            compare(buttons(w), data.buttons)
+            verify(!TKApplication.firmwareUpdating)
+            compare(apiStandIn.cleared, data.cleared)
+        }
+
+        // A failure was told, then the mixer's loader took the update up again by itself:
+        // the window follows it to its real end.
+        function test_failedUpdateThatResumesIsFollowedToItsEnd() {
+            var w = startUpdate()
+            world.finishFirmwareUpdate(RQFirmwareUpdater.UpdateFail)
+            tryCompare(w, "phase", "Failed", 30000)
+            verify(!TKApplication.firmwareUpdating)
+            world.resumeFirmwareUpdate()
+            world.setFirmwareStatus("Executing...")
+            tryCompare(w, "phase", "Updating", 30000)
+            compare(w.statusText, "Executing...")
+            verify(TKApplication.firmwareUpdating)
+            world.finishFirmwareUpdate(RQFirmwareUpdater.UpdateSuccess)
+            tryCompare(w, "phase", "Completed", 30000)
+            verify(!TKApplication.firmwareUpdating)
         }
     }
 

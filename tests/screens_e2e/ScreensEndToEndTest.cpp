@@ -24,6 +24,7 @@
 #include "mixer/device/TK46Device.h"
 #include "mixer/device/TK46VirtualDevice.h"
 #include "mixer/impl/ImplRegistry.h"
+#include "mixer/impl/RQFirmwareUpdaterImpl_TK46.h"
 #include "mixer/model/SmdItemTable.h"
 #include "mixer/params/RQParamAttr.h"
 #include "platform/transport/PlugInServices.h"
@@ -1062,6 +1063,15 @@ int plugOldMixer(ProgramRun& run, FirmwareWindow& fw, FirmwareRig& rig) {
     return 0;
 }
 
+// The program up, with the stand-in driver's controls at hand for plugging mixers in.
+int firmwareProgramReady(ProgramRun& run) {
+    if (!run.waitForMainView())
+        return fail("main view");
+    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
+        return fail("stand-in driver's controls");
+    return 0;
+}
+
 // The whole update through the window: START, update mode, transfer, reboot, new firmware.
 int phaseFirmware() {
     ProgramRun run;
@@ -1133,10 +1143,8 @@ int phaseFirmware() {
 // A refused sector fails the update; Retry with the mixer still in its loader finishes it.
 int phaseFirmwareRetry() {
     ProgramRun run;
-    if (!run.waitForMainView())
-        return fail("main view");
-    if (!transport_test::sim().load(PLUGIN::PlugInGetLibraryHandle(USBBULK::UsbBulkProxy::instance().getPlugIn())))
-        return fail("stand-in driver's controls");
+    if (int r = firmwareProgramReady(run))
+        return r;
     FirmwareWindow fw(run);
     if (!fw.ready())
         return fail("firmware window and launcher");
@@ -1182,6 +1190,111 @@ int phaseFirmwareRetry() {
         return fail("success after the retry");
     if (!flashHoldsTheFile(rig.engine))
         return fail("the mixer's flash holds the file");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+// START, but the mixer's loader will not start and the mixer comes back with its normal
+// firmware: the window says the update did not run and lets the user go or try again;
+// the next try, with a willing loader, runs to the end.
+int phaseFirmwareNotRun() {
+    // The returning mixer's wait for START, shortened; a loader announces itself at once.
+    RQFirmwareUpdaterImpl_TK46::setReturnGrace(3000);
+    ProgramRun run;
+    if (int r = firmwareProgramReady(run))
+        return r;
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    FirmwareRig rig;
+    TK46Sim::SimFlashFaults faults;
+    faults.refuseUpdateMode = true;
+    rig.engine.setFaults(faults);
+    if (int r = plugOldMixer(run, fw, rig))
+        return r;
+    if (!fw.click("startButton"))
+        return fail("START");
+    if (!fw.waitForPhase(QStringLiteral("Failed"), 120000)) {
+        std::fprintf(stderr, "phase %s status %s\n", qPrintable(fw.phase()), qPrintable(fw.status()));
+        return fail("the window leaves Updating");
+    }
+    fw.grab("firmware_not_run.png");
+    if (fw.status() != QStringLiteral("The update did not run: the TK46 came back with its current firmware."))
+        return fail("the window says the update did not run");
+    if (fw.results.size() != 1 || fw.results.front() != RQFirmwareUpdaterEnums::UpdateFail)
+        return fail("one outcome");
+    if (rig.mixer->restarts() != 1 || rig.mixer->mixer().mode() != TK46Sim::SimMode::Normal)
+        return fail("the mixer restarted into its normal firmware");
+    if (fw.updating())
+        return fail("the update is over for the program");
+    if (fw.alertDuringUpdate || fw.updatingDropped)
+        return fail("the restart was part of the update while it lasted");
+    if (flashHoldsTheFile(rig.engine))
+        return fail("nothing was written");
+    rig.engine.setFaults({});
+    if (!fw.click("retryButton"))
+        return fail("Retry");
+    if (!waitUntil([&] { return fw.phase() == "ReadyToUpdate"; }, 30000))
+        return fail("START on offer again");
+    if (!fw.click("startButton"))
+        return fail("START again");
+    if (!fw.waitForPhase(QStringLiteral("Completed"), 120000))
+        return fail("the second try completes");
+    if (fw.results.size() != 2 || fw.results.back() != RQFirmwareUpdaterEnums::UpdateSuccess)
+        return fail("success after the second try");
+    if (fw.updating() || !flashHoldsTheFile(rig.engine))
+        return fail("updated, and the program knows it is over");
+    bool asked = false;
+    if (run.closeWithConfirmation(&asked) != 0)
+        return fail("quit");
+    return 0;
+}
+
+// The plug is pulled at the n-th update request the mixer sees (1: the update-mode request,
+// before it left; from 2 on its loader's traffic; 3448: the reboot request) and put back:
+// the window ends with a button to press, on the outcome the flash shows, and the program
+// is no longer held by the update.
+int phaseFirmwareUnplug(uint32_t nth) {
+    RQFirmwareUpdaterImpl_TK46::setReturnGrace(3000);
+    ProgramRun run;
+    if (int r = firmwareProgramReady(run))
+        return r;
+    FirmwareWindow fw(run);
+    if (!fw.ready())
+        return fail("firmware window and launcher");
+    FirmwareRig rig;
+    rig.mixer->unplugOn(TK46Sim::SimHostFrame::Kind::UpdateRequest, nth);
+    if (int r = plugOldMixer(run, fw, rig))
+        return r;
+    if (!fw.click("startButton"))
+        return fail("START");
+    if (!waitUntil([&] { return rig.mixer->pulls() == 1; }, 120000))
+        return fail("the plug is pulled");
+    if (!waitUntil([&] { return !fw.updater->available(); }, 30000))
+        return fail("the program sees the mixer go");
+    if (!rig.mixer->plug())
+        return fail("plugged in again");
+    if (!waitUntil([&] {
+            fw.sample();
+            return fw.phase() == "Completed" || fw.phase() == "Failed";
+        }, 180000)) {
+        std::fprintf(stderr, "phase %s status %s\n", qPrintable(fw.phase()), qPrintable(fw.status()));
+        return fail("the window ends");
+    }
+    const bool updated = flashHoldsTheFile(rig.engine);
+    if (updated != (nth > 1))
+        return fail("the loader's traffic resumes the update; before it, nothing is written");
+    if (fw.phase() != (updated ? "Completed" : "Failed") || fw.results.size() != 1 ||
+        fw.results.front() != (updated ? RQFirmwareUpdaterEnums::UpdateSuccess : RQFirmwareUpdaterEnums::UpdateFail))
+        return fail("the window tells the outcome the flash shows, once");
+    if (!updated && fw.status() != QStringLiteral("The update did not run: the TK46 came back with its current firmware."))
+        return fail("the window says the update did not run");
+    if (fw.updating() || fw.updatingDropped)
+        return fail("held by the update exactly while it lasted");
+    if (!fw.click(updated ? "okButton" : "retryButton"))
+        return fail("a button to press");
     bool asked = false;
     if (run.closeWithConfirmation(&asked) != 0)
         return fail("quit");
@@ -2256,6 +2369,23 @@ TEST_F(ScreensEndToEnd, FailedFirmwareUpdateIsRetriedToTheEnd) {
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareRetry")}, 240000).code, 0);
 }
 
+TEST_F(ScreensEndToEnd, FirmwareUpdateThatNeverRanIsSaidSoAndOfferedAgain) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNotRun")}, 280000).code, 0);
+}
+
+// The plug pulled before the mixer left for update mode, in each step of its loader, and
+// during "Rebooting...", then put back.
+class FirmwareUnplugThroughTheWindow : public ScreensEndToEnd, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(FirmwareUnplugThroughTheWindow, EndsWithAWayOutOnTheFlashsOutcome) {
+    ASSERT_TRUE(home.isValid());
+    EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareUnplug"), QString::number(GetParam())}, 280000).code, 0);
+}
+
+// 2: metadata; 10: a packet; 20: an erase-and-program; 165: an area checksum; 3448: reboot.
+INSTANTIATE_TEST_SUITE_P(Moments, FirmwareUnplugThroughTheWindow, ::testing::Values(1u, 2u, 10u, 20u, 165u, 3448u));
+
 TEST_F(ScreensEndToEnd, FirmwareWindowWithoutMixerSaysSo) {
     ASSERT_TRUE(home.isValid());
     EXPECT_EQ(runPhase(home.path(), {QStringLiteral("firmwareNoDevice")}).code, 0);
@@ -2343,6 +2473,10 @@ int main(int argc, char** argv) {
             return phaseFirmwareRetry();
         if (phase == "firmwareNoDevice")
             return phaseFirmwareNoDevice();
+        if (phase == "firmwareNotRun")
+            return phaseFirmwareNotRun();
+        if (phase == "firmwareUnplug" && argc >= 4)
+            return phaseFirmwareUnplug(static_cast<uint32_t>(std::atoi(argv[3])));
         if (phase == "soundCheck")
             return phaseSoundCheck();
         if (phase == "consoleFiles" && argc >= 4)

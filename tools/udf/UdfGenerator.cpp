@@ -193,8 +193,13 @@ const std::vector<NamedVariant>& variants()
         {Variant::ZeroPacketSize, "zero_packet_size", false},
         {Variant::PacketNotDividingSector, "packet_not_dividing_sector", false},
         {Variant::UnequalSectorSizes, "unequal_sector_sizes", false},
-        {Variant::SectorsNotImageSize, "sectors_not_image_size", false},
+        {Variant::SpareImageBytes, "spare_image_bytes", true},
+        {Variant::ImageShortOfSectors, "image_short_of_sectors", false},
         {Variant::BadSectorChecksum, "bad_sector_checksum", false},
+        {Variant::ShortHeader, "short_header", false},
+        {Variant::WrappingHeaderSize, "wrapping_header_size", false},
+        {Variant::NamesOutOfOrder, "names_out_of_order", true},
+        {Variant::SectorCountFieldDiffers, "sector_count_field_differs", true},
     };
     return all;
 }
@@ -275,8 +280,8 @@ Bytes variant(Variant v)
         sealCrc(f);
         return f;
     }
-    case Variant::SectorsNotImageSize: {
-        // One sector more in the image than in the table; the walk stays consistent.
+    case Variant::SpareImageBytes: {
+        // One sector's worth more in the image than in the table; the walk stays consistent.
         Area a = g.areas[1];
         Bytes bytes = areaBytes(a);
         Bytes extra(a.sectorSize, 0x11);
@@ -284,10 +289,54 @@ Bytes variant(Variant v)
         setU32(bytes, 4, static_cast<uint32_t>(a.sectorSize * 2));
         return assemble(g, {areaBytes(g.areas[0]), bytes});
     }
+    case Variant::ImageShortOfSectors: {
+        // The first area's image lacks its last word; the walk stays consistent, and the last
+        // sector's checksum is the one of the bytes a reader would take past the image (the
+        // next area's header size), so only the sizes tell.
+        const Area& a = g.areas[0];
+        Bytes first = areaBytes(a);
+        const Bytes next = areaBytes(g.areas[1]);
+        const size_t header = kFixedHeader + kEntry * a.sectors.size();
+        first.resize(first.size() - 4);
+        setU32(first, 4, static_cast<uint32_t>(a.sectorSize * a.sectors.size() - 4));
+        Bytes last(first.end() - (a.sectorSize - 4), first.end());
+        last.insert(last.end(), next.begin(), next.begin() + 4);
+        first[header - 1] = checksum(last.data(), last.size());
+        return assemble(g, {first, next});
+    }
     case Variant::BadSectorChecksum: {
         Bytes f = build(g);
         const size_t entries = areaOffset(f, 0) + kFixedHeader;
         f[entries + kEntry + 15] ^= 0x01;
+        sealCrc(f);
+        return f;
+    }
+    case Variant::ShortHeader: {
+        // One area of a header one entry shorter than the fixed part and no image.
+        Bytes a = areaBytes(g.areas[0]);
+        a.resize(kFixedHeader - kEntry);
+        setU32(a, 0, static_cast<uint32_t>(a.size()));
+        setU32(a, 4, 0);
+        return assemble(g, {a});
+    }
+    case Variant::WrappingHeaderSize: {
+        // Only the fixed part is there; header size + image size is 2^32 + 84, which a
+        // 32-bit walk would take for 84 and land exactly on the trailer.
+        Bytes a = areaBytes(g.areas[0]);
+        a.resize(kFixedHeader);
+        const uint32_t header = 0u - 12u; // 84 + 16n for a huge n
+        setU32(a, 0, header);
+        setU32(a, 4, static_cast<uint32_t>(kFixedHeader) - header);
+        return assemble(g, {a});
+    }
+    case Variant::NamesOutOfOrder:
+        g.areas[1].name = "BOOT";
+        g.areas.push_back(smallArea("SOUNDPAD", 30, 1, 9));
+        return build(g);
+    case Variant::SectorCountFieldDiffers: {
+        Bytes f = build(g);
+        const size_t at = areaOffset(f, 0) + 80;
+        f[at] = static_cast<uint8_t>(g.areas[0].sectors.size() + 3);
         sealCrc(f);
         return f;
     }

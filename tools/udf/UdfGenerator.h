@@ -63,8 +63,13 @@ enum class Variant {
     ZeroPacketSize,
     PacketNotDividingSector,
     UnequalSectorSizes,
-    SectorsNotImageSize,
+    SpareImageBytes,     // a sector's worth of bytes after the last sector, valid
+    ImageShortOfSectors, // the sector table reaches past the image
     BadSectorChecksum,
+    ShortHeader,         // header of 84 - 16 bytes, walk consistent
+    WrappingHeaderSize,  // header + image sizes wrap round 32 bits onto the trailer
+    NamesOutOfOrder,     // MAIN, BOOT, SOUNDPAD in file order, valid
+    SectorCountFieldDiffers, // the u16 at header offset 80 is not the entry count, valid
 };
 struct NamedVariant {
     Variant variant;

@@ -79,8 +79,11 @@ function versionText(versions, area) {
 
 var notDetectedText = "Device is not detected. Please check the connection."
 var damagedText = "Update data is damaged."
+// The updater's sentence for a mixer that came back during the update without running it.
+var notRunText = "The update did not run: the TK46 came back with its current firmware."
 
-// The line under the versions for the window's phase, the first rule that applies.
+// The line under the versions for the window's phase, the first rule that applies. In
+// Failed, `message` is the updater's sentence at the failure.
 function statusText(phase, available, old, message, deviceLost) {
     if (phase === "Retrying")
         return "Retrying..."
@@ -93,7 +96,7 @@ function statusText(phase, available, old, message, deviceLost) {
     if (phase === "Completed" && !old)
         return "Already updated."
     if (phase === "Failed")
-        return deviceLost ? notDetectedText : "Update failed."
+        return deviceLost ? notDetectedText : (String(message) === notRunText ? notRunText : "Update failed.")
     // The mixer is away restarting; its next connection carries the update on.
     if (phase === "Updating" && !available)
         return "Rebooting..."

@@ -19,12 +19,15 @@ BasicModal {
     readonly property bool firmwareOld: d.firmwareOld
     readonly property alias updater: updater
     readonly property string statusText: FirmwareUpdateLogic.statusText(
-        d.phase, updater.available, d.firmwareOld, updater.updateStatusMessage, d.deviceLost)
+        d.phase, updater.available, d.firmwareOld,
+        d.phase === "Failed" ? d.failedMessage : updater.updateStatusMessage, d.deviceLost)
     readonly property bool progressIndeterminate: FirmwareUpdateLogic.indeterminate(
         d.phase, updater.available, updater.updateStatusMessage)
     readonly property real progressValue: d.progress
-    // How long a running update may go without the mixer before it counts as lost: longer
-    // than the mixer's own waits for its update mode (61 s) and its restart (30 s).
+    // How long a running update may go without a sign of life (the mixer coming or going, a
+    // new status, the bar moving) before it counts as lost: longer than the updater's
+    // longest waits (61 s for a restarting mixer's first answer, 60 s for a sector) and
+    // than a returning mixer's time to say it never reached its loader.
     property int deviceLostTimeout: 90000
     property int unconfiguredTimeout: 3000
     property int retryDelay: 1000
@@ -54,7 +57,12 @@ BasicModal {
         id: updater
         deviceID: ""
         onUpdateVersionChanged: d.versions = updater.updateVersion
-        onUpdatingChanged: d.publishUpdating()
+        onUpdatingChanged: {
+            d.publishUpdating()
+            d.alive()
+        }
+        onUpdateStatusMessageChanged: d.alive()
+        onAvailableChanged: d.alive()
     }
 
     QtObject {
@@ -64,13 +72,25 @@ BasicModal {
         readonly property bool firmwareOld: FirmwareUpdateLogic.firmwareOld(versions)
         property real progress: 0
         property bool deviceLost: false
+        // The updater's sentence when the update failed, kept while the mixer moves on.
+        property string failedMessage: ""
+        onProgressChanged: alive()
 
         // While the window follows an update the main view must not take the mixer's
-        // restarts for new connections, also while the mixer is away between them.
+        // restarts for new connections, also while the mixer is away between them. Once
+        // the window has told an outcome the update is over for the program, even when
+        // the updater still counts itself busy (one given up as stuck).
         function publishUpdating() {
-            TKApplication.firmwareUpdating = updater.updating || phase === "Updating"
+            TKApplication.firmwareUpdating = phase === "Updating"
+                || (updater.updating && phase !== "Failed" && phase !== "Completed")
         }
         onPhaseChanged: publishUpdating()
+
+        // Something happened in a running update: it is not stuck.
+        function alive() {
+            if (updateWatchdog.running)
+                updateWatchdog.restart()
+        }
 
         function copyProgress() {
             var p = updater.updateProgress
@@ -79,7 +99,7 @@ BasicModal {
         }
     }
 
-    // The mixer of a running update stayed away too long.
+    // A running update gave no sign of life for too long.
     signal deviceLostTimedOut()
 
     onVisibleChanged: {
@@ -153,7 +173,10 @@ BasicModal {
         }
         DSM.State {
             id: updating
-            onEntered: d.phase = "Updating"
+            onEntered: {
+                d.deviceLost = false
+                d.phase = "Updating"
+            }
             DSM.SignalTransition {
                 targetState: completed
                 signal: updater.updateFinished
@@ -171,10 +194,20 @@ BasicModal {
         }
         DSM.State {
             id: failed
-            onEntered: d.phase = "Failed"
+            onEntered: {
+                d.failedMessage = updater.updateStatusMessage
+                d.phase = "Failed"
+            }
             DSM.SignalTransition {
                 targetState: retrying
                 signal: retryButton.clicked
+            }
+            // The mixer's loader took the update up again by itself (plugged in again while
+            // it still waited in update mode): follow it to its real end.
+            DSM.SignalTransition {
+                targetState: updating
+                signal: updater.updatingChanged
+                guard: updater.updating
             }
         }
         DSM.State {
@@ -195,13 +228,15 @@ BasicModal {
         }
     }
 
-    // A mixer that left for its restart and has not come back.
+    // An update that neither moves nor ends: a mixer that left for its restart and has not
+    // come back, or one that stays on the line and no longer answers. Every sign of life
+    // starts the wait again.
     Timer {
-        id: deviceLostTimer
+        id: updateWatchdog
         interval: root.deviceLostTimeout
-        running: d.phase === "Updating" && !updater.available
+        running: d.phase === "Updating"
         onTriggered: {
-            d.deviceLost = true
+            d.deviceLost = !updater.available
             FirmwareUpdateService.abandonUpdate()
             root.deviceLostTimedOut()
         }

@@ -11,6 +11,8 @@ const QString RQFirmwareUpdaterImpl_TK46::kReady = QStringLiteral("Ready.");
 const QString RQFirmwareUpdaterImpl_TK46::kExecuting = QStringLiteral("Executing...");
 const QString RQFirmwareUpdaterImpl_TK46::kRebooting = QStringLiteral("Rebooting...");
 const QString RQFirmwareUpdaterImpl_TK46::kDamaged = QStringLiteral("Update data is damaged.");
+const QString RQFirmwareUpdaterImpl_TK46::kNotRun =
+    QStringLiteral("The update did not run: the TK46 came back with its current firmware.");
 
 namespace {
 
@@ -25,6 +27,8 @@ const AreaKeys kAreaKeys[] = {
     {"SOUNDPAD", "currentSoundPadVersion", "targetSoundPadVersion"},
 };
 
+int g_returnGraceMs = 10000;
+
 bool updatable()
 {
     FirmwareUpdater* updater = FirmwareUpdaterAPI::getInstance()->updater();
@@ -36,6 +40,9 @@ bool updatable()
 RQFirmwareUpdaterImpl_TK46::RQFirmwareUpdaterImpl_TK46(const QString& deviceID)
     : RQFirmwareUpdaterAbstractImpl(deviceID)
 {
+    m_returnGuard.setSingleShot(true);
+    m_returnGuard.setInterval(g_returnGraceMs);
+    connect(&m_returnGuard, &QTimer::timeout, this, &RQFirmwareUpdaterImpl_TK46::judgeReturn);
     FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
     m_progressConnection = connect(api, &FirmwareUpdaterAPI::progressChangedSignal, this,
                                    &RQFirmwareUpdaterImpl_TK46::slotProgressChanged, Qt::QueuedConnection);
@@ -91,21 +98,26 @@ void RQFirmwareUpdaterImpl_TK46::slotStateChanged(Status state)
         emit updateVersionChanged();
         // The API's mark is ahead of the signals still queued here: a transfer counts once
         // its last progress has come through, and only until another object reported it.
-        if (m_transferFinished && api->isTransferFinished()) {
-            // The mixer is back after a whole transfer: it took only if nothing is left to write.
-            finish(updatable() ? RQFirmwareUpdaterEnums::UpdateFail : RQFirmwareUpdaterEnums::UpdateSuccess);
-        }
+        // Nothing left to write after a whole transfer: it took.
+        if (m_transferFinished && api->isTransferFinished() && !updatable())
+            finish(RQFirmwareUpdaterEnums::UpdateSuccess);
         if (m_updating && api->isUpdateRunning()) {
+            // Back during the update: a loader takes over at once, a normal firmware waits.
             setStatus(kExecuting);
+            m_returnGuard.start();
         } else {
             setUpdating(false);
             refreshAvailability();
         }
         break;
     case Status::UpdaterStatus_WaitForUpdatingSector:
+        m_returnGuard.stop();
         setUpdating(api->isUpdateRunning());
+        // Also a transfer the loader resumed by itself after an outcome was told.
+        if (m_updating && m_status != kExecuting) setStatus(kExecuting);
         break;
     case Status::UpdaterStatus_WaitForReboot:
+        m_returnGuard.stop();
         setUpdating(api->isUpdateRunning());
         setStatus(kRebooting);
         break;
@@ -118,8 +130,43 @@ void RQFirmwareUpdaterImpl_TK46::slotStateChanged(Status state)
     }
 }
 
+void RQFirmwareUpdaterImpl_TK46::judgeReturn()
+{
+    FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+    FirmwareUpdater* updater = api->updater();
+    // Gone again, or the loader has started: the next report decides.
+    if (!m_updating || updater == nullptr || updater->state() != FIRMWAREUPDATE::WaitForAction) return;
+    if (!api->isUpdateRequested()) {
+        // Another object has told the outcome already.
+        setUpdating(false);
+        refreshAvailability();
+        return;
+    }
+    const bool transferred = m_transferFinished && api->isTransferFinished();
+    if (!updatable()) {
+        finish(RQFirmwareUpdaterEnums::UpdateSuccess);
+        refreshAvailability();
+        return;
+    }
+    if (transferred) {
+        // The whole file went over, yet the firmware still reports the old version.
+        finish(RQFirmwareUpdaterEnums::UpdateFail);
+        refreshAvailability();
+        return;
+    }
+    // The mixer never reached its loader (unplugged before it left, a loader that refused,
+    // switched off and on): nothing was written. Said before the outcome so that the
+    // screens show it with the failure.
+    setStatus(kNotRun);
+    finish(RQFirmwareUpdaterEnums::UpdateFail);
+}
+
+void RQFirmwareUpdaterImpl_TK46::setReturnGrace(int ms) { g_returnGraceMs = ms; }
+int RQFirmwareUpdaterImpl_TK46::returnGrace() { return g_returnGraceMs; }
+
 void RQFirmwareUpdaterImpl_TK46::finish(UpdateResult result)
 {
+    m_returnGuard.stop();
     FirmwareUpdaterAPI::getInstance()->clearUpdate();
     m_progress = 0.0;
     m_transferFinished = false;

@@ -8,6 +8,8 @@
 #include "firmware/FirmwareUpdaterAPI.h"
 #include "framework/interfaces/RQFirmwareUpdaterAbstractImpl.h"
 
+#include <QTimer>
+
 class RQFirmwareUpdaterImpl_TK46 : public RQFirmwareUpdaterAbstractImpl {
     Q_OBJECT
 public:
@@ -33,6 +35,14 @@ public:
     static const QString kExecuting;
     static const QString kRebooting;
     static const QString kDamaged;
+    static const QString kNotRun;
+
+    // How long a mixer back on the line during a requested update may wait for the user
+    // before it counts as running its normal firmware: its loader announces update mode
+    // right after its first answer, so only a mixer that never left (or was sent back)
+    // waits. Taken by objects made afterwards; tests shorten it.
+    static void setReturnGrace(int ms);
+    static int returnGrace();
 
 private:
     void slotProgressChanged(qreal progress);
@@ -45,6 +55,9 @@ private:
     // Reports the outcome of the running update once; the next connection starts afresh.
     void finish(UpdateResult result);
     static bool dataDamaged();
+    // The mixer came back during a requested update and still waits for START: the update
+    // did not run (or, after a whole transfer, did not take).
+    void judgeReturn();
 
     bool m_updating = false;
     bool m_updateAvailable = false;
@@ -55,4 +68,5 @@ private:
     QVariantMap m_versions;
     QMetaObject::Connection m_progressConnection;
     QMetaObject::Connection m_stateConnection;
+    QTimer m_returnGuard;
 };

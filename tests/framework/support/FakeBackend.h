@@ -63,6 +63,8 @@ public:
     void setFirmwareProgress(double progress) { firmware.progress = progress; }
     // Ends a running update with the given RQFirmwareUpdaterEnums::UpdateResult.
     void finishFirmwareUpdate(int result) { emit firmwareFinished(result); }
+    // The mixer's loader takes the update up again by itself.
+    void resumeFirmwareUpdate() { emit firmwareResumed(); }
 
 signals:
     void parameterChanged(int paramID);
@@ -71,6 +73,7 @@ signals:
     void firmwareChanged();
     void firmwareStatusChanged();
     void firmwareFinished(int result);
+    void firmwareResumed();
 
 private:
     QString m_id;

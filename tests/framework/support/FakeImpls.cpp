@@ -233,6 +233,12 @@ FirmwareUpdaterImpl::FirmwareUpdaterImpl(const QString& deviceID, Device* device
         }
         emit updateFinished(static_cast<UpdateResult>(result));
     });
+    connect(device, &Device::firmwareResumed, this, [this] {
+        if (m_updating)
+            return;
+        m_updating = true;
+        emit updatingChanged();
+    });
 }
 
 double FirmwareUpdaterImpl::updatingProgress() const {
