@@ -119,6 +119,7 @@ Pane {
             objectName: "spinner"
             anchors.centerIn: parent
             radius: 20
+            useCircle: true
             visible: loader.status !== Loader.Ready
         }
 

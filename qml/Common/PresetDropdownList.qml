@@ -52,10 +52,11 @@ TKDropdownList {
 
     delegate: ItemDelegate {
         id: row
-        required property int index
         required property string displayName
         width: ListView.view ? ListView.view.width : root.width
         height: root.height * 1.5
+        // The list's current row is the one pointed at (the entries' own "index" is their number).
+        highlighted: ListView.isCurrentItem
         contentItem: Text {
             text: row.displayName
             font: root.font

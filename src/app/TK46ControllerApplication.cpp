@@ -152,11 +152,15 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
 TK46ControllerApplication::~TK46ControllerApplication() {
     // Background calls from the screens run on the global pool with QML objects as their
     // targets: let them end before the engine deletes those objects.
-    if (!QThreadPool::globalInstance()->waitForDone(kPoolDrainTimeoutMs))
-        qWarning("background work still running at shut-down");
-    // Screens first: nothing in QML may reach the models once they start to go.
-    m_engine.reset();
-    QCoreApplication::processEvents();
+    if (QThreadPool::globalInstance()->waitForDone(kPoolDrainTimeoutMs)) {
+        // Screens first: nothing in QML may reach the models once they start to go.
+        m_engine.reset();
+        QCoreApplication::processEvents();
+    } else {
+        // A job still runs on one of the engine's objects: leave them to the end of the process.
+        qWarning("background work still running at shut-down; the screens are left in place");
+        (void)m_engine.release();
+    }
 
     // Each dependant before what it points to.
     m_consoleFileList.reset();

@@ -3,37 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJSEngine>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <map>
 
 namespace {
 
-struct Simple {
-    const char* key;
-    const char* id;
-};
-// Simple mode recalls these by id.
-const Simple kSimple[] = {
-    {"AltoSingCondenser", "{fc32cd46-a8e3-437f-85c1-e732cfec7ebc}"},
-    {"AltoSingDynamic", "{6acd1a80-61f7-457e-92cd-289497e2e847}"},
-    {"AltoSingHeadset", "{f068e627-1c3e-4cd5-92ef-028d087e0c5e}"},
-    {"AltoTalkCondenser", "{e6136e73-2168-478d-ba45-5ab6ed679be5}"},
-    {"AltoTalkDynamic", "{8a2eda0e-1359-40a3-a88e-5b38b414959e}"},
-    {"AltoTalkHeadset", "{23822526-5c91-4d10-b32e-eebe11dec311}"},
-    {"BassSingCondenser", "{7a0dfde7-1dc7-4ed1-8561-4b885c571319}"},
-    {"BassSingDynamic", "{0058b22e-448c-46e3-a7bd-322b101f46a4}"},
-    {"BassSingHeadset", "{ce63b701-592c-4438-bafb-8251890ddd2d}"},
-    {"BassTalkCondenser", "{e72048a4-1f03-47b1-8cd5-f725dfe84607}"},
-    {"BassTalkDynamic", "{b4240935-45ab-4c71-8720-b1ba468ce483}"},
-    {"BassTalkHeadset", "{886a7cee-90f6-457a-9027-3be57c3fafc4}"},
-    {"SopranoSingCondenser", "{a8c43997-4fd9-44cf-9d45-f87168d07576}"},
-    {"SopranoSingDynamic", "{a3e1a363-e2cc-483a-8035-5f1e16740b04}"},
-    {"SopranoSingHeadset", "{8cc77809-9c66-48b7-9bfb-a4e5bcc2f1a0}"},
-    {"SopranoTalkCondenser", "{f0717f93-b6f9-4ae1-80b7-b3d5c111de9b}"},
-    {"SopranoTalkDynamic", "{784e4157-4341-4864-a57e-1ba3345e76ef}"},
-    {"SopranoTalkHeadset", "{74aca06f-e02b-40b2-befc-c61d3a4fbe5b}"},
-};
+// Simple mode's answers and the factory preset each recalls, as its own script holds them.
+QVariantMap simpleModeRegistry() {
+    QFile file(QStringLiteral(TK_SIMPLE_MODE_LOGIC));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString source = QString::fromUtf8(file.readAll());
+    source.remove(QStringLiteral(".pragma library"));
+    QJSEngine engine;
+    engine.evaluate(source, file.fileName());
+    return engine.globalObject().property(QStringLiteral("presetRegistry")).toVariant().toMap();
+}
+
+// "alto.sing.condenser" -> "AltoSingCondenser"
+QString camelName(const QString& key) {
+    QString name;
+    for (const QString& word : key.split(QLatin1Char('.')))
+        name += word.left(1).toUpper() + word.mid(1);
+    return name;
+}
 
 }  // namespace
 
@@ -51,10 +48,13 @@ TEST(FactoryPresetTest, TheBuiltInSetHoldsEveryKindAndTheSimpleModeIds)
     }
     EXPECT_EQ(list.getPresetIDs(PresetManagement::PresetCategoryMask::All).size(), 97);
 
-    for (const Simple& s : kSimple) {
-        const PresetDataList::PresetInfo* entry = library.find(QString::fromLatin1(s.id));
-        ASSERT_NE(entry, nullptr) << s.key;
-        EXPECT_EQ(entry->preset->presetName(), QStringLiteral("CH1Simple") + QString::fromLatin1(s.key));
+    // Each of simple mode's answers recalls the factory preset named after it.
+    const QVariantMap simple = simpleModeRegistry();
+    ASSERT_EQ(simple.size(), 18);
+    for (auto it = simple.cbegin(); it != simple.cend(); ++it) {
+        const PresetDataList::PresetInfo* entry = library.find(it.value().toString());
+        ASSERT_NE(entry, nullptr) << it.key().toStdString();
+        EXPECT_EQ(entry->preset->presetName(), QStringLiteral("CH1Simple") + camelName(it.key()));
         EXPECT_EQ(entry->preset->presetCategory(), "CH1 Simple Preset");
     }
 
@@ -77,7 +77,7 @@ TEST(FactoryPresetTest, TheBuiltInSetHoldsEveryKindAndTheSimpleModeIds)
         lineFeeds += entry->preset->presetName().endsWith(QLatin1Char('\n')) ? 1 : 0;
     }
     EXPECT_EQ(lineFeeds, 8);
-    const QString any = QString::fromLatin1(kSimple[0].id);
+    const QString any = simple.first().toString();
     EXPECT_FALSE(list.setMetaData(any, {{"name", "x"}}));
     EXPECT_FALSE(list.remove(any));
     EXPECT_EQ(library.count(), 97);

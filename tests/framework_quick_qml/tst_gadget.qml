@@ -4,6 +4,7 @@ import QuickToolkit 1.0
 import QuickGadget 1.0
 import AudioKit 1.0
 import "qrc:/QuickGadget"
+import "qrc:/QuickGadget/BusyIndicators"
 
 TestCase {
     name: "QuickGadget"
@@ -19,6 +20,28 @@ TestCase {
     Component {
         id: thumbnailComponent
         ThumbnailWaveform { height: 40 }
+    }
+
+    Component {
+        id: spinnerComponent
+        SharinganSpinner { running: false }
+    }
+
+    // The bright group is the current mark and its neighbours; past the last mark it wraps to
+    // mark 0, and only that way round.
+    function test_sharinganSpinner_litMarks() {
+        var spinner = createTemporaryObject(spinnerComponent, null)
+        var cases = [[0, [0, 1]], [3, [2, 3, 4]], [7, [0, 6, 7]]]
+        for (var i = 0; i < cases.length; ++i) {
+            spinner.current = cases[i][0]
+            var lit = []
+            for (var k = 0; k < spinner.children.length; ++k) {
+                var mark = spinner.children[k]
+                if (mark.lit)
+                    lit.push(mark.index)
+            }
+            compare(lit.sort(), cases[i][1], "current " + cases[i][0])
+        }
     }
 
     function labels(ruler) {

@@ -20,6 +20,7 @@ TestCase {
     Component { id: accessorComponent; RQParameterAccessor {} }
     Component { id: eqComponent; ChannelEQGraph { width: 480; height: 250; bandVisible: true } }
     Component { id: compComponent; ChannelCompGraph { width: 300; height: 300; bandVisible: true } }
+    Component { id: tallCompComponent; ChannelCompGraph { y: 40; width: 300; height: 400; bandVisible: true } }
 
     function accessor(paramID) {
         return createTemporaryObject(accessorComponent, testCase, { deviceID: virtualID, paramID: paramID })
@@ -81,9 +82,9 @@ TestCase {
         drag(g, t, calc.canvasXFromInput(-12), t.y)
         fuzzyCompare(threshold.current(RQParameterAccessor.Value), -12, 1)
 
-        // The top of the ratio handle's travel is ∞:1, the end of the mixer's ratio table.
+        // The bottom of the ratio handle's travel is ∞:1, the end of the mixer's ratio table.
         var r = g.handle("ratio")
-        drag(g, r, r.x, -100)
+        drag(g, r, r.x, t.y + 100)
         var ratio = accessor(RQParamID.MIC1_COMP_RATIO)
         compare(ratio.current(RQParameterAccessor.Index), ratio.maximum(RQParameterAccessor.Index))
         compare(ratio.current(RQParameterAccessor.Value), Infinity)
@@ -93,5 +94,56 @@ TestCase {
         var out = calc.outputFromCanvasY(path[Math.round(calc.canvasXFromInput(10))].y)
         verify(Math.abs(out - (threshold.current(RQParameterAccessor.Value) + Math.max(-1000, gain))) < 16,
                "output " + out)
+    }
+
+    // The "R" handle follows the pointer: down never lowers the ratio, up never raises it, and
+    // one pixel moves the mixer's ratio by at most one step of its table.
+    function test_ratioHandleFollowsThePointer() {
+        var g = createTemporaryObject(tallCompComponent, testCase)
+        tryVerify(function () { return g.ready })
+        accessor(RQParamID.MIC1_COMP_OUTGAIN).setCurrent(0, RQParameterAccessor.Value)
+        accessor(RQParamID.MIC1_COMP_THRESHOLD).setCurrent(-60, RQParameterAccessor.Value)
+        var ratio = accessor(RQParamID.MIC1_COMP_RATIO)
+        var r = g.handle("ratio")
+        var bottom = g.handle("threshold").y
+
+        // Press exactly on a pixel, so that each move is a whole number of pixels.
+        function press() {
+            var y = Math.round(r.y)
+            mousePress(g, r.x, y)
+            return y
+        }
+        function index() { return ratio.current(RQParameterAccessor.Index) }
+
+        ratio.setCurrent(1, RQParameterAccessor.Value)
+        var y = press()
+        var last = index()
+        for (; y <= bottom + 5; ++y) {
+            mouseMove(g, r.x, y)
+            verify(index() >= last, "down to " + y + ": index " + last + " then " + index())
+            last = index()
+        }
+        compare(last, ratio.maximum(RQParameterAccessor.Index))
+        for (; y >= -5; --y) {
+            mouseMove(g, r.x, y)
+            verify(index() <= last, "up to " + y + ": index " + last + " then " + index())
+            last = index()
+        }
+        mouseRelease(g, r.x, y)
+        compare(last, ratio.minimum(RQParameterAccessor.Index))
+
+        var starts = [1, 2, 4, 20]
+        for (var i = 0; i < starts.length; ++i) {
+            for (var d = -1; d <= 1; d += 2) {
+                ratio.setCurrent(starts[i], RQParameterAccessor.Value)
+                var before = index()
+                var at = press()
+                mouseMove(g, r.x, at + d)
+                mouseRelease(g, r.x, at + d)
+                var moved = index() - before
+                verify(d > 0 ? moved >= 0 && moved <= 1 : moved <= 0 && moved >= -1,
+                       starts[i] + ":1 moved " + d + " px: " + ratio.current(RQParameterAccessor.Value))
+            }
+        }
     }
 }

@@ -351,6 +351,26 @@ TestCase {
         compare(box.presetList.recalled[0], "b")
     }
 
+    // The row under the pointer lights, as in every drop-down list.
+    function test_preset_dropdown_lights_the_row_under_the_pointer() {
+        var box = createTemporaryObject(presetComp, tc, { categoryMask: 0x8000, width: 120, height: 30 })
+        box.popup.open()
+        tryCompare(box.popup, "opened", true)
+        var list = box.popup.contentItem
+        tryVerify(function () { return list.itemAtIndex(1) !== null })
+        waitForRendering(list)
+        var rows = Array.prototype.filter.call(list.contentItem.children, function (r) { return r.displayName !== undefined })
+        compare(rows.length, 2)
+        rows.forEach(function (r) { r.hoverEnabled = true })  // off by default on the offscreen platform
+        for (var i = 0; i < rows.length; ++i) {
+            mouseMove(rows[i], rows[i].width / 2, rows[i].height / 2)
+            tryVerify(function () { return box.highlightedIndex >= 0 && list.itemAtIndex(box.highlightedIndex) === rows[i] })
+            for (var k = 0; k < rows.length; ++k)
+                compare(rows[k].highlighted, k === i, "row " + k + " with the pointer on row " + i)
+        }
+        box.popup.close()
+    }
+
     Component { id: pianoComp; PianoKeyboard { width: 300; height: 140 } }
 
     function findKey(item, label) {

@@ -146,6 +146,7 @@ TestCase {
         verify(w.visible)
         tryCompare(loadedSpy, "count", 1)
         var spinner = findChild(w, "spinner")
+        verify(spinner.useCircle, "the spinner's marks are round")
         tryCompare(spinner, "visible", false)
         tryCompare(w, "opacity", 1)
 

@@ -39,14 +39,16 @@ TestCase {
         compare(Logic.compKnee(0, false), 0)
     }
 
-    // The top of the "R" travel is ∞:1, the bottom 1:1; beyond either end it is clamped.
+    // The top of the "R" travel is 1:1, the bottom ∞:1; beyond either end it is clamped.
     function test_ratioHandle() {
-        compare(Logic.ratioFromHandle(200, 0, 0, 0), Infinity)
-        compare(Logic.ratioFromHandle(200, 0, -50, 0), Infinity)
-        compare(Logic.ratioFromHandle(200, 0, 200, 0), 1)
-        compare(Logic.ratioFromHandle(200, 0, 300, 0), 1)
-        compare(Logic.ratioFromHandle(200, 0, 100, -50), 4)
-        compare(Logic.ratioFromHandle(100, 100, 50, 0), 1)  // no travel
+        var cases = [
+            // [y, offset, ratio]
+            [0, 0, 1], [-50, 0, 1], [200, 0, Infinity], [300, 0, Infinity],
+            [100, 0, 2], [150, 0, 4], [100, 50, 4], [190, 0, 20],
+        ]
+        for (var i = 0; i < cases.length; ++i)
+            compare(Logic.ratioFromHandle(200, 0, cases[i][0], cases[i][1]), cases[i][2], "y " + cases[i][0])
+        compare(Logic.ratioFromHandle(100, 100, 50, 0), Infinity)  // no travel
     }
 
     function test_compander() {
@@ -127,11 +129,22 @@ TestCase {
         fuzzyCompare(shortTail[1].top - shortTail[0].top, 100 * 0.23, 1e-9)
         compare(shortTail.length, 5)  // the sixth top would lie below the canvas
         compare(Logic.reverbBars(1, 1, 600, 120)[0].x, 5 + 30 + 100)
-        // Full feedback loses 3 % per bar; none loses 103 %, so only the first bar is drawn.
-        var full = Logic.delayBars(0, 1, 600, 100)
-        compare(full.length, 12)
-        fuzzyCompare(full[0].length - full[1].length, 80 * 0.03, 1e-9)
-        compare(Logic.delayBars(0, 0, 600, 100).length, 1)
+        // Each bar loses (3 % + (1 - feedback)²) of the first one's 80 px and stops below twice
+        // the 12 px dot; the step is a bar (10) and a gap of 380/11 stretched by the time.
+        var delays = [
+            // [time rate, feedback rate, bars, loss per bar, step]
+            [0, 1, 12, 80 * 0.03, 10 + 380 / 11],
+            [0.5, 0.75, 8, 80 * (0.03 + 0.0625), 10 + 2 * 380 / 11],
+            [1, 0.5, 3, 80 * (0.03 + 0.25), 10 + 3 * 380 / 11],
+        ]
+        for (var i = 0; i < delays.length; ++i) {
+            var bars = Logic.delayBars(delays[i][0], delays[i][1], 600, 100)
+            compare(bars.length, delays[i][2], "row " + i)
+            fuzzyCompare(bars[0].length - bars[1].length, delays[i][3], 1e-9)
+            fuzzyCompare(bars[1].top - bars[0].top, delays[i][3] / 2, 1e-9)
+            fuzzyCompare(bars[1].x - bars[0].x, delays[i][4], 1e-9)
+        }
+        compare(Logic.delayBars(0, 0, 600, 100).length, 1)  // no feedback loses 103 %
         compare(Logic.rate(64, 0, 128), 0.5)
         compare(Logic.rate(undefined, 0, 127), 0)
         compare(Logic.rate(5, 5, 5), 0)

@@ -142,6 +142,19 @@ TestCase {
         compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 19)
         mouseWheel(g, 10, 10, 0, -120)
         compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 20)
+
+        // What gathered on one band (the HPF has no gain) never acts on another.
+        world.setIndex(RQParamID.MIC1_EQ_ML_GAIN, 20)
+        var cases = [[RQEQGraphCalc.Band5, 2], [RQEQGraphCalc.Band3, 1]]  // [band, wheel steps]
+        for (var i = 0; i < cases.length; ++i) {
+            g.currentBandIndex = cases[i][0]
+            for (var n = 0; n < cases[i][1]; ++n)
+                mouseWheel(g, 10, 10, 0, 60)
+            g.currentBandIndex = RQEQGraphCalc.Band2
+            mouseWheel(g, 10, 10, 0, 60)
+            compare(world.index(RQParamID.MIC1_EQ_ML_GAIN), 20, "after scrolling on band " + cases[i][0])
+        }
+        compare(world.index(RQParamID.MIC1_EQ_MH_GAIN), 20)
     }
 
     function test_keysStepTheCurrentBand() {
@@ -180,17 +193,22 @@ TestCase {
         mouseRelease(g, -50, t.y)
         compare(world.index(RQParamID.MIC1_COMP_THRESHOLD), -60)
 
-        // Halfway up the "R" travel (from the threshold handle to the top) is 2:1.
+        // The "R" travel runs from the threshold handle (∞:1) to the top (1:1): halfway up is
+        // 2:1, a quarter up 4:1, and the handle stays under the pointer.
         var r = g.handle("ratio")
         var bottom = t.y
         var top = calc.canvasYFromOutput(20 + 5)
-        var y = bottom - (bottom - top) / 2
-        mousePress(r, r.width / 2, r.height / 2)
-        compare(g.selectedHandle, "ratio")
-        mouseMove(g, r.x, r.y - 10)
-        mouseMove(g, r.x, y)
-        mouseRelease(g, r.x, y)
-        compare(world.index(RQParamID.MIC1_COMP_RATIO), 2)
+        var expected = [[2, 2], [4, 4], [1, 1]]
+        for (var i = 0; i < expected.length; ++i) {
+            var y = expected[i][0] === 1 ? -40 : bottom - (bottom - top) / expected[i][0]
+            mousePress(r, r.width / 2, r.height / 2)
+            compare(g.selectedHandle, "ratio")
+            mouseMove(g, r.x, r.y - 10)
+            mouseMove(g, r.x, y)
+            mouseRelease(g, r.x, y)
+            compare(world.index(RQParamID.MIC1_COMP_RATIO), expected[i][1], "at 1/" + expected[i][0] + " of the travel")
+            verify(Math.abs(r.y - Math.max(0, y)) <= 1, "handle at " + r.y + ", pointer at " + y)
+        }
     }
 
     function test_compressorWithoutParametersDrawsAHardKneeLine() {
@@ -200,6 +218,24 @@ TestCase {
         compare(path.length, 101)
         verify(allFinite(path))
         fuzzyCompare(g.calculator.outputFromCanvasY(path[50].y), -30, 1e-9)  // unity: ratio 1:1
+    }
+
+    Component { id: smallCompComponent; CompGraph { width: 100; height: 100; bandVisible: true; handleSize: 12; handleFontPixelSize: 8 } }
+    Component { id: multibandComponent; MultibandGraph { width: 300; height: 150 } }
+
+    // Each handle's letters take the size its graph asks for.
+    function test_handleTextTakesTheHandlesFontSize() {
+        var cases = [
+            [compComponent, "ratio", 15], [smallCompComponent, "ratio", 8],
+            [smallCompComponent, "threshold", 8], [multibandComponent, "handleLM", 12],
+        ]
+        for (var i = 0; i < cases.length; ++i) {
+            var g = createTemporaryObject(cases[i][0], testCase)
+            var h = cases[i][0] === multibandComponent ? findChild(g, cases[i][1]) : g.handle(cases[i][1])
+            verify(h, cases[i][1])
+            compare(h.contentItem.font.pixelSize, cases[i][2], "case " + i)
+            verify(h.contentItem.font.bold)
+        }
     }
 
     // A graph that gets its size from anchors places its handles on that size.

@@ -549,4 +549,156 @@ Item {
             verify(!panel.visible)
         }
     }
+
+    // Which parameter the control under each title writes, page by page: a wheel turn on the
+    // slider a user sees under a title writes that title's parameter and nothing else.
+    TestCase {
+        name: "Bindings"
+        when: windowShown
+
+        function init() {
+            world.reset(true)
+            tryCompare(TK46ConnectionWatcher, "online", true)
+        }
+
+        // The shown slider control titled `title`.
+        function titled(item, title) {
+            if (!item || !item.visible)
+                return null
+            if (item.titleText === title && item.slider !== undefined)
+                return item
+            for (var i = 0; i < item.children.length; ++i) {
+                var found = titled(item.children[i], title)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function checkTable(view, table, context) {
+            for (var i = 0; i < table.length; ++i) {
+                var title = table[i][0]
+                var control = titled(view, title)
+                verify(control, context + ": " + title + " shown")
+                var slider = control.slider
+                world.clearWrites()
+                mouseWheel(slider, slider.width / 2, slider.height / 2, 0, 120)
+                mouseWheel(slider, slider.width / 2, slider.height / 2, 0, -120)
+                var written = world.writes().filter(function (id, k, all) { return all.indexOf(id) === k })
+                compare(written, [table[i][1]], context + ": " + title)
+            }
+        }
+
+        function test_amp() {
+            checkTable(createTemporaryObject(ampComponent, top), [
+                ["GAIN", RQParamID.GAS_GAIN], ["BASS", RQParamID.GAS_BASS], ["M.VOLUME", RQParamID.GAS_MASTER],
+                ["PRESENCE", RQParamID.GAS_PRESENCE], ["TREBLE", RQParamID.GAS_TREB],
+                ["OUTPUT", RQParamID.GAS_OUTPUT], ["MIDDLE", RQParamID.GAS_MID],
+            ], "amp")
+        }
+
+        function test_voiceChanger_data() {
+            return [
+                { tag: "dual pitch", type: 0, table: [
+                    ["PITCH 1", RQParamID.MIC1_VT_EFF_PTCH_PTCH1], ["PITCH 2", RQParamID.MIC1_VT_EFF_PTCH_PTCH2],
+                    ["FINE 1", RQParamID.MIC1_VT_EFF_PTCH_FINE1], ["FINE 2", RQParamID.MIC1_VT_EFF_PTCH_FINE2],
+                    ["LEVEL 1", RQParamID.MIC1_VT_EFF_PTCH_LVL1], ["LEVEL 2", RQParamID.MIC1_VT_EFF_PTCH_LVL2]] },
+                { tag: "radio voice", type: 1, table: [
+                    ["CUTOFF OFFSET", RQParamID.MIC1_VT_EFF_RADIO_COF], ["DRIVE", RQParamID.MIC1_VT_EFF_RADIO_DRV],
+                    ["LPF", RQParamID.MIC1_VT_EFF_RADIO_LPF_COF]] },
+                { tag: "tremolo", type: 2, table: [
+                    ["SPEED", RQParamID.MIC1_VT_EFF_TRML_SPD], ["DEPTH", RQParamID.MIC1_VT_EFF_TRML_DPTH]] },
+                { tag: "pitch fix", type: 3, table: [["MIX", RQParamID.MIC1_VT_EFF_MIX_LEVEL]] },
+            ]
+        }
+        function test_voiceChanger(data) {
+            var view = createTemporaryObject(voiceComponent, top)
+            world.setIndex(dev(), RQParamID.MIC1_VT_EFF_TYPE, data.type)
+            checkTable(view, [["PITCH", RQParamID.MIC1_VT_VH_TRANS], ["FORMANT", RQParamID.MIC1_VT_VH_FORMANT]]
+                       .concat(data.table), data.tag)
+        }
+
+        function test_effect_data() {
+            function reverb(ch) {
+                var p = ch === 2 ? "MIC2_ECHO_" : "MIC1_ECHO_"
+                return [["INITIAL DELAY", RQParamID[p + "INIT_DELAY"]], ["HPF", RQParamID[p + "HPF"]],
+                        ["REVERB TIME", RQParamID[p + "REV_TIME"]], ["LPF", RQParamID[p + "LPF"]],
+                        ["HIGH DAMP", RQParamID[p + "HIGH_RATIO"]], ["DIFFUSION", RQParamID[p + "DIFFUSION"]],
+                        ["FX SEND", RQParamID[p + "LEVEL"]]]
+            }
+            function delay(ch) {
+                var p = ch === 2 ? "MIC2_ECHO_" : "MIC1_ECHO_"
+                return [["DELAY TIME", RQParamID[p + "DLY_TIME"]], ["FEEDBACK", RQParamID[p + "FB"]],
+                        ["HIGH DAMP", RQParamID[p + "DLY_H_RATIO"]], ["FX SEND", RQParamID[p + "LEVEL"]]]
+            }
+            function levels(ch) {
+                var p = ch === 2 ? "MIC2_ECHO_" : "MIC1_ECHO_"
+                return [["DELAY LEVEL", RQParamID[p + "DLY_LVL"]], ["REVERB LEVEL", RQParamID[p + "REV_LVL"]]]
+            }
+            var rows = []
+            for (var ch = 1; ch <= 2; ++ch) {
+                rows.push({ tag: "CH" + ch + " reverb", channel: ch, type: 0, click: "", table: reverb(ch) })
+                rows.push({ tag: "CH" + ch + " delay", channel: ch, type: 1, click: "", table: delay(ch) })
+                rows.push({ tag: "CH" + ch + " combined, delay", channel: ch, type: 2, click: "",
+                            table: delay(ch).concat(levels(ch)) })
+                rows.push({ tag: "CH" + ch + " combined, reverb", channel: ch, type: 2, click: "reverbButton",
+                            table: reverb(ch).concat(levels(ch)) })
+            }
+            return rows
+        }
+        function test_effect(data) {
+            var view = createTemporaryObject(fxComponent, top, { channel: data.channel })
+            world.setIndex(dev(), data.channel === 2 ? RQParamID.MIC2_ECHO_EFF_TYPE : RQParamID.MIC1_ECHO_EFF_TYPE,
+                           data.type)
+            if (data.click !== "")
+                mouseClick(findChild(view, data.click))
+            checkTable(view, data.table, data.tag)
+        }
+
+        function test_streaming_data() {
+            var rows = [{ tag: "multiband", press: "multibandArea", table: [
+                ["LOW GAIN", RQParamID.MBC_LOW_GAIN], ["L-M XOVER", RQParamID.MBC_XOVER_LM],
+                ["MID GAIN", RQParamID.MBC_MID_GAIN], ["M-H XOVER", RQParamID.MBC_XOVER_MH],
+                ["HIGH GAIN", RQParamID.MBC_HIGH_GAIN]] }]
+            for (var band of ["LOW", "MID", "HIGH"]) {
+                rows.push({ tag: band, press: band.toLowerCase() + "Comp", table: [
+                    ["THRESHOLD", RQParamID["MBC_" + band + "_THRESHOLD"]],
+                    ["ATTACK TIME", RQParamID["MBC_" + band + "_ATTACK"]],
+                    ["RATIO", RQParamID["MBC_" + band + "_RATIO"]], ["RELEASE TIME", RQParamID.MBC_RELEASE],
+                    ["GAIN", RQParamID["MBC_" + band + "_GAIN"]]] })
+            }
+            return rows
+        }
+        function test_streaming(data) {
+            var view = createTemporaryObject(streamingComponent, top)
+            var area = findChild(view, data.press)
+            mousePress(area, 4, 4)
+            mouseRelease(area, 4, 4)
+            checkTable(view, data.table, data.tag)
+        }
+
+        function test_ducker_data() {
+            return [1, 2, 3].map(function (n) {
+                return { tag: "ducker " + n, channel: n - 1, n: n, source: RQParamID["STEREO" + n + "_INPUT_SELECT"],
+                         lamp: RQParamID["STEREO" + n + "_TO_BC_ONF"] }
+            })
+        }
+        // Each pair's page after a switch from the first, as a user reaches it.
+        function test_ducker(data) {
+            var view = createTemporaryObject(duckerComponent, top)
+            view.channel = data.channel
+            var p = "DUCKER" + data.n + "_"
+            checkTable(view, [["THRESHOLD", RQParamID[p + "THRESHOLD"]], ["ATTACK", RQParamID[p + "ATTACK"]],
+                              ["RANGE", RQParamID[p + "RANGE"]], ["DECAY", RQParamID[p + "DECAY"]]], data.tag)
+
+            // The input source and the streaming lamp show this pair's parameters.
+            world.setText(dev(), data.source, "SOURCE " + data.n)
+            compare(findChild(view, "inputSourceText").text, "From SOURCE " + data.n)
+            var lamp = findChild(view, "streamingLamp")
+            for (var on = 0; on <= 1; ++on) {
+                world.setIndex(dev(), data.lamp, on)
+                compare(lamp.active, on === 1, "streaming lamp of " + data.tag)
+            }
+        }
+    }
 }

@@ -258,6 +258,23 @@ TestCase {
         tryCompare(main.soundPadView, "visible", false)
     }
 
+    // The strip along the left edge lies over the sound-pad screen too.
+    function test_menuDragsInFromTheEdgeOverTheSoundPadScreen() {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true, 60000)
+        var main = w.mainViewLoader.item
+        main.soundPadSwitch.btnChecked = true
+        tryCompare(main.viewArea, "visible", false, 10000)
+        var menu = main.menuNavigation.menuView
+        var x = main.menuNavigation.x + 5
+        mousePress(main, x, 300)
+        compare(menu.state, "toShow")
+        mouseMove(main, 80, 300, -1, Qt.LeftButton)
+        mouseMove(main, 160, 300, -1, Qt.LeftButton)
+        mouseRelease(main, 160, 300)
+        tryCompare(menu, "state", "show", 10000)
+    }
+
     // Whatever writes the stored language reaches the selector, after either launch path;
     // the menu's Language page stores its choice for the next start.
     function test_storedLanguageStaysBound_data() {

@@ -151,10 +151,12 @@ Item {
         modeButtonVisible: !soundPadView.opened
     }
 
-    // The strip from which the menu is dragged open, under the menu button.
+    // The strip from which the menu is dragged open, under the menu button. Raised over the
+    // sound-pad screen and its switch, so the menu opens from the edge on every screen.
     MenuViewNavigationArea {
         id: menuNavigation
         objectName: "menuNavigation"
+        z: 1
         x: RQScreen.safeAreaLeftMargin
         height: parent.height
     }

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Common
 import ruvaka.rqframework
 import TKController
+import TKController.SoundPad
 
 // The triangle in the window's bottom-right corner that slides the sound-pad screen in and
 // out: a square button turned by 45° about its bottom-left corner, so only the corner
@@ -30,11 +31,6 @@ Item {
         opacity: current ? 1 : 0
         Behavior on depth { NumberAnimation { duration: 800; easing.type: Easing.OutQuint } }
         Behavior on opacity { NumberAnimation { duration: 400 } }
-    }
-
-    readonly property var padColors: {
-        var c = TKControllerStyle.current.colors.padColors
-        return [c.purple, c.pink, c.orange, c.yellow, c.skyBlue, c.green]
     }
 
     Item {
@@ -107,9 +103,10 @@ Item {
                     RQIndexParamHandler {
                         id: padColour
                         deviceID: TK46ConnectionWatcher.currentDeviceID
-                        paramID: RQParamID.SNDPD1_COLOR + index
+                        paramID: PadParamTable.colorParam(index)
                     }
-                    color: root.padColors[Math.max(0, Math.min(5, padColour.current))] || "#808080"
+                    color: TKControllerStyle.current.colors.padColors[PadParamTable.colorName(padColour.current)]
+                           || "#808080"
                 }
             }
         }

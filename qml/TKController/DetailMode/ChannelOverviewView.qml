@@ -104,8 +104,9 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 backgroundColor: "transparent"
                 popup.width: 250
-                // Preset kind masks: CH1Voice | CH1VoiceVT | CH1MI, CH2Voice | CH2MI | CH2MIAmp.
-                categoryMask: root.channel === 1 ? 0x200 | 0x400 | 0x800 : 0x1000 | 0x2000 | 0x4000
+                categoryMask: root.channel === 1
+                              ? PresetCategoryMask.CH1Voice | PresetCategoryMask.CH1VoiceVT | PresetCategoryMask.CH1MI
+                              : PresetCategoryMask.CH2Voice | PresetCategoryMask.CH2MI | PresetCategoryMask.CH2MIAmp
                 enabled: !root.paired && count > 0
             }
         }

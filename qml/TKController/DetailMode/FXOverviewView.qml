@@ -46,8 +46,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 backgroundColor: "transparent"
                 popup.width: 250
-                // Preset kind masks FX1 and FX2.
-                categoryMask: root.channel === 1 ? 0x8000 : 0x10000
+                categoryMask: root.channel === 1 ? PresetCategoryMask.FX1 : PresetCategoryMask.FX2
                 enabled: !root.paired && count > 0
             }
         }

@@ -48,7 +48,12 @@ FocusScope {
 
     onWidthChanged: redraw()
     onHeightChanged: redraw()
-    onCurrentBandIndexChanged: if (d.ready) bandCanvas.requestPaint()
+    onCurrentBandIndexChanged: {
+        // Scrolling gathered on one band never acts on another.
+        d.wheel = 0
+        if (d.ready)
+            bandCanvas.requestPaint()
+    }
     onActiveChanged: redraw()
     onHpfCurveVisibleChanged: redraw()
 
@@ -232,7 +237,11 @@ FocusScope {
             }
             d.wheel += (Qt.platform.os === "windows" ? -1 : 1) * wheel.angleDelta.y / 8
             var p = d.current()
-            if (!p.gain || Math.abs(d.wheel) < 15)
+            if (!p.gain) {
+                d.wheel = 0
+                return
+            }
+            if (Math.abs(d.wheel) < 15)
                 return
             var g = p.gain.value(0) + (d.wheel >= 15 ? -0.1 : 0.1)
             p.gain.write(Math.max(p.gain.minValue(g), Math.min(p.gain.maxValue(g), g)))

@@ -13,6 +13,8 @@ T.AbstractButton {
 
     readonly property var textStyle: highlighted ? handleStyle.text.focus : handleStyle.text.normal
 
+    font.pixelSize: 15
+    font.bold: true
     width: radius * 2 * 1.7
     height: width
     transform: Translate { x: -root.width / 2; y: -root.height / 2 }
@@ -33,8 +35,8 @@ T.AbstractButton {
         text: root.text
         color: root.textStyle.color
         font.family: root.textStyle.font.family
-        font.pixelSize: 15
-        font.bold: true
+        font.pixelSize: root.font.pixelSize
+        font.bold: root.font.bold
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -36,12 +36,13 @@ function compKnee(index, hasKnee) {
         return 0
     return index === 0 ? 30 : index === 1 ? 15 : 0
 }
-// The ratio for the "R" handle at position r (0 bottom .. 1 top) of its travel.
+// The ratio for the "R" handle at position r (0 bottom .. 1 top) of its travel: the inverse
+// of where the graph places it, so the handle stays under the pointer (top 1:1, bottom ∞:1).
 function ratioFromHandle(bottom, top, y, offset) {
     var span = bottom - top
     var r = span === 0 ? 0 : (bottom - (y + offset)) / span
     r = Math.max(0, Math.min(1, r))
-    return 1 / (1 - r)
+    return 1 / r
 }
 
 // Compander gain table: canvas y of the output level for every 1 dB of input, minDb..maxDb+1.

@@ -1,5 +1,6 @@
 #include "framework/quicktoolkit/QuickConcurrent.h"
 
+#include <QEvent>
 #include <QFutureWatcher>
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -91,6 +92,58 @@ QJSValue toScript(QJSEngine& engine, const QVariant& result) {
     return engine.toScriptValue(result);
 }
 
+// Keeps a target alive while its jobs run: a deletion requested meanwhile (deleteLater, a
+// script's destroy(), the script collector) waits until the last of them has ended, and their
+// answers are dropped. A child of the target and a filter on it, so it lives in its thread.
+class JobGuard : public QObject {
+public:
+    static JobGuard* of(QObject* target) {
+        for (QObject* child : target->children())
+            if (auto* guard = dynamic_cast<JobGuard*>(child))
+                return guard;
+        auto* guard = std::make_unique<JobGuard>(target).release();
+        target->installEventFilter(guard);
+        // A plain delete cannot be held off. The target announces its end before its children
+        // go, so the guard still hears it and a job still queued never calls into it.
+        connect(target, &QObject::destroyed, guard, [guard] {
+            guard->alive->store(false);
+            if (guard->m_running > 0)
+                qCCritical(lcQuickConcurrent) << "target deleted while a background call on it runs";
+        });
+        return guard;
+    }
+
+    explicit JobGuard(QObject* target) : QObject(target) {}
+
+    // Cleared once the target is going: a job that has not started yet then never calls it.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+    void jobStarted() { ++m_running; }
+
+    // Returns whether the job's answer may still be given.
+    bool jobEnded() {
+        --m_running;
+        if (!m_deletionPending)
+            return true;
+        if (m_running == 0)
+            parent()->deleteLater();
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != parent() || event->type() != QEvent::DeferredDelete || m_running == 0)
+            return false;
+        m_deletionPending = true;
+        alive->store(false);
+        return true;
+    }
+
+private:
+    int m_running = 0;
+    bool m_deletionPending = false;
+};
+
 void answer(QJSValue callback, const QJSValueList& arguments) {
     if (!callback.isCallable())
         return;
@@ -136,15 +189,14 @@ void QuickConcurrent::run(QObject* obj, const QString& member, const QVariantLis
 
     // A child of the target: it dies with it, and the answer with it.
     auto* watcher = std::make_unique<QFutureWatcher<QVariant>>(obj).release();
-    // Cleared when the target goes, so that a job still queued never calls into it. The
-    // target announces its end before its children go, so the watcher still hears it.
-    auto alive = std::make_shared<std::atomic<bool>>(true);
-    connect(obj, &QObject::destroyed, watcher, [alive] { alive->store(false); });
+    JobGuard* guard = JobGuard::of(obj);
+    guard->jobStarted();
+    auto alive = guard->alive;
     QPointer<QJSEngine> scriptEngine(engine);
-    connect(watcher, &QFutureWatcherBase::finished, obj, [watcher, scriptEngine, callback] {
+    connect(watcher, &QFutureWatcherBase::finished, obj, [watcher, guard, scriptEngine, callback] {
         watcher->deleteLater();
         const QVariant result = watcher->result();
-        if (!scriptEngine)
+        if (!guard->jobEnded() || !scriptEngine)
             return;
         answer(callback, {QJSValue(QJSValue::NullValue), toScript(*scriptEngine, result)});
     });

@@ -16,9 +16,11 @@ namespace QuickToolkit {
 // qlonglong, a QObject pointer or a list of QObject pointers. Arguments are converted here,
 // on the calling thread, so the job only calls.
 //
-// The method must be safe to call from another thread. A job not yet started when its target
-// is destroyed is dropped; a target destroyed meanwhile drops the callback. The application
-// drains the pool before it deletes the QML engine. GUI thread.
+// The method must be safe to call from another thread. A deletion of the target requested while
+// one of its jobs runs (deleteLater, a script's destroy(), the script collector) waits until its
+// jobs have ended and drops their answers; a job not yet started by then never calls it. A plain
+// delete cannot wait: never delete a target directly while its job runs. The application drains
+// the pool before it deletes the QML engine, and leaves the engine alone if it cannot. GUI thread.
 class QuickConcurrent : public QObject {
     Q_OBJECT
 

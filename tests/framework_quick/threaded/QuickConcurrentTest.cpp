@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QJSEngine>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSemaphore>
 #include <QTest>
@@ -24,8 +26,16 @@ class Target : public QObject {
 public:
     static inline QSemaphore started{0};
     static inline QSemaphore gate{0};
+    static inline std::atomic<bool> destroyedWhileRunning{false};
     std::atomic<QThread*> ranOn{nullptr};
     std::atomic<int> calls{0};
+    std::atomic<bool> running{false};
+    QString label;
+
+    ~Target() override {
+        if (running)
+            destroyedWhileRunning = true;
+    }
 
     Q_INVOKABLE QList<qreal> doubles(int n) {
         note();
@@ -57,11 +67,15 @@ public:
     Q_INVOKABLE void nothing() { note(); }
     Q_INVOKABLE double unsupported() { return note(), 1.0; }
     Q_INVOKABLE int seven(int, int, int, int, int, int, int) { return note(), 7; }
-    // Holds the pool thread until the test opens the gate; touches no member afterwards.
+    // Holds the pool thread until the test opens the gate, then uses its members.
     Q_INVOKABLE int blocking() {
+        running = true;
         started.release();
         gate.tryAcquire(1, 10000);
-        return 1;
+        note();
+        label = QStringLiteral("ran to its end");
+        running = false;
+        return calls;
     }
 
 private:
@@ -193,14 +207,16 @@ TEST_F(QuickConcurrentTest, AnObjectMadeByTheJobBelongsToTheGuiThread) {
     EXPECT_EQ(made->thread(), QThread::currentThread());
 }
 
-TEST_F(QuickConcurrentTest, ATargetDestroyedWhileItsJobRunsDropsTheAnswer) {
-    auto doomed = std::make_unique<Target>();
-    run(doomed.get(), "blocking()", {});
+TEST_F(QuickConcurrentTest, ATargetDeletedWhileItsJobRunsWaitsForItAndDropsTheAnswer) {
+    QPointer<Target> doomed = std::make_unique<Target>().release();
+    run(doomed, "blocking()", {});
     ASSERT_TRUE(Target::started.tryAcquire(1, 10000));
-    doomed.reset();
+    doomed->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(doomed) << "deleted while its method runs";
     Target::gate.release();
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doomed.isNull(); }, 10000)) << "the deletion never happened";
+    EXPECT_FALSE(Target::destroyedWhileRunning);
     EXPECT_TRUE(recorder.answers.isEmpty());
 
     // A later call on a live target still answers.

@@ -102,6 +102,7 @@ Item {
                     anchors.right: parent.right
                     SideText { text: "STREAMING" }
                     TKStreamingLamp {
+                        objectName: "streamingLamp"
                         anchors.right: parent.right
                         deviceID: root.deviceID
                         paramID: root.ids.toBc

@@ -32,7 +32,7 @@ Item {
         feedback: RQParamID.MIC2_ECHO_FB, dlyDamp: RQParamID.MIC2_ECHO_DLY_H_RATIO,
         send: RQParamID.MIC2_ECHO_LEVEL, sendMeter: RQMeterID.Fx2Send,
         outL: RQMeterID.Input_FX2_OUT_L, outR: RQMeterID.Input_FX2_OUT_R,
-        presetMask: 0x10000 // FX2
+        presetMask: PresetCategoryMask.FX2
     } : {
         onf: RQParamID.MIC1_ECHO_ONF, type: RQParamID.MIC1_ECHO_EFF_TYPE,
         dlyLevel: RQParamID.MIC1_ECHO_DLY_LVL, revLevel: RQParamID.MIC1_ECHO_REV_LVL,
@@ -43,7 +43,7 @@ Item {
         feedback: RQParamID.MIC1_ECHO_FB, dlyDamp: RQParamID.MIC1_ECHO_DLY_H_RATIO,
         send: RQParamID.MIC1_ECHO_LEVEL, sendMeter: RQMeterID.Fx1Send,
         outL: RQMeterID.Input_FX1_OUT_L, outR: RQMeterID.Input_FX1_OUT_R,
-        presetMask: 0x8000 // FX1
+        presetMask: PresetCategoryMask.FX1
     }
 
     function updateMeter() {

@@ -27,9 +27,7 @@ Item {
         Rectangle {
             required property int index
             readonly property real angle: -45 * index
-            readonly property bool lit: Math.abs(index - root.current) <= 1
-                                        || (root.current === 7 && index === 0)
-                                        || (root.current === 0 && index === 7)
+            readonly property bool lit: Math.abs(index - root.current) <= 1 || (root.current === 7 && index === 0)
             width: root.radius / 2
             height: root.useCircle ? width : width / 2
             radius: root.useCircle ? width / 2 : 0
