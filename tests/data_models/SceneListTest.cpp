@@ -269,3 +269,57 @@ TEST_F(SceneListTest, CallbacksSeeTheOutcomeAfterTheSignal)
     EXPECT_EQ(engine.evaluate("log.join('|')").toString().toStdString(), "signal 0|save null true|recall null false");
     EXPECT_EQ(engine.evaluate("scenes.scenes[0].name").toString().toStdString(), "From script");
 }
+
+// What the page tells the user about a failed import or export: the list keeps the reason.
+TEST_F(SceneListTest, AFailedImportOrExportKeepsItsReason)
+{
+    ASSERT_TRUE(save("A"));
+    const QString good = dir.filePath("good.tk46");
+    const auto run = [this](bool import, const QString& file) {
+        const QUrl url = QUrl::fromLocalFile(file);
+        ConsoleFileManagement::ConsoleFileList& invokable = *fileList;  // the page's overloads
+        if (import) {
+            invokable.importFile(url, QJSValue());
+        } else {
+            invokable.exportFile(url, QJSValue());
+        }
+        return fileList->lastFailure().toStdString();
+    };
+    ASSERT_EQ(run(false, good), "");
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QByteArray whole = readBytes(good);
+    ASSERT_TRUE(write(dir.filePath("damaged.tk46"), whole.left(whole.size() / 2)));
+    ASSERT_TRUE(write(dir.filePath("text.tk46"), "a text file, not a console file\n"));
+    MBDF preset;
+    uint8_t id[16] = {3};
+    ASSERT_FALSE(failed(preset.initialize("PresetFile", "TK46", 0, id, 16)));
+    ASSERT_FALSE(failed(preset.writeAll(QFile::encodeName(dir.filePath("preset.tk46")).constData(), nullptr, nullptr)));
+
+    struct Case {
+        const char* what;
+        bool import;
+        QString file;
+        rlim_t sizeLimit;  // 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file cut short", true, dir.filePath("damaged.tk46"), 0, "damaged"},
+        {"a text file", true, dir.filePath("text.tk46"), 0, "wrong-kind"},
+        {"a preset file", true, dir.filePath("preset.tk46"), 0, "wrong-kind"},
+        {"no file", true, dir.filePath("missing.tk46"), 0, "not-found"},
+        {"no folder", false, QStringLiteral("/proc/no-such-folder/scenes.tk46"), 0, "not-found"},
+        // sysfs refuses new files even to root.
+        {"a folder nobody may write", false, QStringLiteral("/sys/scenes.tk46"), 0, "permission-denied"},
+        {"a full disk", false, dir.filePath("full.tk46"), 64, "disk-full"},
+        {"a good file again", true, good, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+        EXPECT_EQ(run(c.import, c.file), c.reason);
+    }
+    EXPECT_EQ(scenes->scenes().size(), 1);
+}

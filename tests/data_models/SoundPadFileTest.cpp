@@ -374,3 +374,42 @@ TEST_F(SoundPadFileTest, TheListKeepsCreationOrderSkipsDamagedFilesAndHoldsNine)
     EXPECT_EQ(updated.size(), 1);
     EXPECT_TRUE(list->files().isEmpty());
 }
+
+// What the page tells the user about a failed pack import or export: the list keeps the
+// reason, a full disk on the threads that extract the entries included.
+TEST_F(SoundPadFileTest, AFailedImportOrExportKeepsItsReason)
+{
+    ASSERT_TRUE(add("Small", pads(50)));
+    ASSERT_TRUE(add("Large", pads(40000)));
+    const QString pack = dir.filePath("all.tk46pad");
+    ASSERT_TRUE(list->exportFileCallback(pack).get());
+    EXPECT_EQ(list->lastFailure(), "");
+    const QByteArray whole = readBytes(pack);
+    writeBytes(dir.filePath("short.tk46pad"), whole.left(whole.size() / 2));
+    writeBytes(dir.filePath("text.tk46pad"), "a text file, not a pack\n");
+    const QString single = QDir(folder).filePath(list->files()[0]->fileName());
+
+    struct Case {
+        const char* what;
+        bool import;
+        QString file;
+        rlim_t sizeLimit;  // 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pack cut short", true, dir.filePath("short.tk46pad"), 0, "damaged"},
+        {"a text file", true, dir.filePath("text.tk46pad"), 0, "wrong-kind"},
+        {"a single sound-pad file", true, single, 0, "wrong-kind"},
+        {"no file", true, dir.filePath("missing.tk46pad"), 0, "not-found"},
+        {"a full disk while extracting", true, pack, rlim_t(whole.size()) / 4, "disk-full"},
+        {"a full disk while exporting", false, dir.filePath("again.tk46pad"), rlim_t(whole.size()) / 2, "disk-full"},
+        {"a folder nobody may write", false, QStringLiteral("/sys/pads.tk46pad"), 0, "permission-denied"},
+        {"a good pack again", true, pack, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+        (void)(c.import ? list->importFileCallback(c.file) : list->exportFileCallback(c.file)).get();
+        EXPECT_EQ(list->lastFailure().toStdString(), c.reason);
+    }
+}

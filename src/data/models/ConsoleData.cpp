@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "data/FileFailure.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileInfoBlock.h"
 #include "data/UtilityFuncForMBDF_TK46.h"
@@ -380,11 +381,13 @@ MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& na
         if (QFile::exists(QFile::decodeName(path.c_str()))) {
             qCWarning(tkData) << "console file unreadable:" << QString::fromStdString(path);
         }
+        FileFailureNote::note(unreadableFileFailure(path));
         return MBDF_E_GENERAL;
     }
     // Preset and sound-pad files of this product hold no scenes: they must never empty the list.
     if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType) || !file.isValid()) {
         qCWarning(tkData) << "not a console file:" << QString::fromStdString(path);
+        FileFailureNote::note(FileFailure::WrongKind);
         return MBDF_E_GENERAL;
     }
     list->clearListOfConsoleDataRef();

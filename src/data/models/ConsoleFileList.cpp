@@ -1,6 +1,10 @@
 #include "data/models/ConsoleFileList.h"
 
+#include <chrono>
+
+#include "data/FileFailure.h"
 #include "data/models/ConsoleData.h"
+#include "data/models/DataLog.h"
 #include "data/models/JSBridge.h"
 #include "data/models/SceneList.h"
 
@@ -8,12 +12,35 @@ namespace ConsoleFileManagement {
 
 void ConsoleFileList::importFile(const QUrl& filePath, const QJSValue& callback)
 {
-    JSBridge::bindCallback(this, importFile(filePath.toLocalFile()), callback);
+    JSBridge::bindCallback(this, noting(&ConsoleFileList::importFile, filePath), callback);
 }
 
 void ConsoleFileList::exportFile(const QUrl& filePath, const QJSValue& callback)
 {
-    JSBridge::bindCallback(this, exportFile(filePath.toLocalFile()), callback);
+    JSBridge::bindCallback(this, noting(&ConsoleFileList::exportFile, filePath), callback);
+}
+
+// Runs an operation that finishes before it returns, keeping why it failed.
+std::future<bool> ConsoleFileList::noting(std::future<bool> (ConsoleFileList::*operation)(const QString&),
+                                          const QUrl& url)
+{
+    FILECACHE::FileFailureNote note;
+    const QString path = url.toLocalFile();
+    std::future<bool> result = path.isEmpty() ? JSBridge::ready(false) : (this->*operation)(path);
+    if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return result;  // ends later: nothing to tell yet
+    }
+    const bool ok = result.get();
+    QString failure;
+    if (!ok) {
+        failure = path.isEmpty() ? FILECACHE::fileFailureKey(FILECACHE::FileFailure::NotFound) : note.failedKey();
+        qCWarning(tkData) << "console file list:" << url << "failed:" << failure;
+    }
+    if (failure != m_lastFailure) {
+        m_lastFailure = failure;
+        emit lastFailureChanged();
+    }
+    return JSBridge::ready(ok);
 }
 
 namespace Impl {

@@ -19,6 +19,7 @@
 #include "audio/SoundPadIOUtils.h"
 #include "audio/WaveFile.h"
 #include "data/FileAccessor.h"
+#include "data/FileFailure.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileBlock.h"
 #include "data/MBDFFileInfoBlock.h"
@@ -584,8 +585,12 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
     // Only the layout is read here; the entries' data is read by the extraction below.
     MBDF pack;
     const std::string packPath = nativePath(path);
-    if (failed(pack.readAll(packPath.c_str(), false, nullptr, nullptr)) || !pack.isSameProductName(kProduct) ||
-        !pack.isValid()) {
+    if (failed(pack.readAll(packPath.c_str(), false, nullptr, nullptr))) {
+        FileFailureNote::note(unreadableFileFailure(packPath));
+        return MBDF_E_GENERAL;
+    }
+    if (!pack.isSameProductName(kProduct) || !pack.isValid()) {
+        FileFailureNote::note(FileFailure::WrongKind);
         return MBDF_E_GENERAL;
     }
     // The entries by file name, in the order the names first appear. Entries sharing a name
@@ -602,6 +607,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
         const std::string name = entry->fileName();
         if (!MBDFFileBlock::isSafeEntryName(name)) {
             qCWarning(tkData) << "pack entry skipped:" << QString::fromStdString(name);
+            FileFailureNote::note(FileFailure::UnsafeName);
             continue;
         }
         const QString fileName = QFile::decodeName(name.c_str());
@@ -615,6 +621,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
     }
     // A single sound-pad file shares the extension: it has no entries and is refused here.
     if (!hasEntries || incoming.isEmpty()) {
+        FileFailureNote::note(FileFailure::WrongKind);
         return MBDF_E_GENERAL;
     }
 
@@ -641,12 +648,14 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path)
             }
             result = extractEntry(packPath, offset, stagingPath);
             if (failed(result)) {
+                FileFailureNote::note(FileFailure::Damaged);  // unless the disk said why first
                 stop.store(true);
                 return;
             }
         }
         SoundPadFileData check;
         if (failed(check.initToFile(stagingDir, incoming.at(i)))) {
+            FileFailureNote::note(FileFailure::Damaged);
             result = MBDF_E_FORMAT;
             stop.store(true);
         }
@@ -764,14 +773,30 @@ std::future<bool> SoundPadFileDataList::removeSoundPadFileDataCallback(int index
     return JSBridge::ready(ok);
 }
 
+bool SoundPadFileDataList::noting(MBDFResult (SoundPadFileDataList::*operation)(const QString&), const QString& path)
+{
+    FileFailureNote note;
+    const bool ok = !path.isEmpty() && (this->*operation)(path) == MBDF_OK;
+    QString failure;
+    if (!ok) {
+        failure = path.isEmpty() ? fileFailureKey(FileFailure::NotFound) : note.failedKey();
+        qCWarning(tkData) << "sound-pad files:" << path << "failed:" << failure;
+    }
+    if (failure != m_lastFailure) {
+        m_lastFailure = failure;
+        emit lastFailureChanged();
+    }
+    return ok;
+}
+
 std::future<bool> SoundPadFileDataList::importFileCallback(const QString& path)
 {
-    return JSBridge::ready(_importFile(path) == MBDF_OK);
+    return JSBridge::ready(noting(&SoundPadFileDataList::_importFile, path));
 }
 
 std::future<bool> SoundPadFileDataList::exportFileCallback(const QString& path)
 {
-    return JSBridge::ready(_exportFile(path) == MBDF_OK);
+    return JSBridge::ready(noting(&SoundPadFileDataList::_exportFile, path));
 }
 
 std::future<bool> SoundPadFileDataList::recallCallback(int index, const QString& deviceID)

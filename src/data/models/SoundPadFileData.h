@@ -76,6 +76,10 @@ class SoundPadFileDataList : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList soundPadFileDataList READ soundPadFileDataList NOTIFY soundPadFileDataListUpdated)
     Q_PROPERTY(QString soundPadFileDir READ soundPadFileDir WRITE setSoundPadFileDir NOTIFY soundPadFileDataListUpdated)
+    // Why the last import or export failed, for the user's message: "disk-full",
+    // "permission-denied", "not-found", "wrong-kind", "damaged", "unsafe-name", "failed";
+    // empty after success.
+    Q_PROPERTY(QString lastFailure READ lastFailure NOTIFY lastFailureChanged)
 public:
     enum Operation { Add = 0, Remove = 1, Modify = 2, Refresh = 3 };
     Q_ENUM(Operation)
@@ -105,6 +109,7 @@ public:
 
     QVariantList soundPadFileDataList() const;
     QString soundPadFileDir() const { return m_dir; }
+    QString lastFailure() const { return m_lastFailure; }
     void setSoundPadFileDir(const QString& dir);
     void clearSoundPadFileDataList();
     bool isValidDir() const;
@@ -112,6 +117,7 @@ public:
 
 signals:
     void soundPadFileDataListUpdated(SoundPadFileDataList::Operation operation, const QVariantMap& data);
+    void lastFailureChanged();
 
 private:
     FILECACHE::MBDFResult _addSoundPadFileData(const QString& deviceID, const QString& title,
@@ -121,7 +127,10 @@ private:
     FILECACHE::MBDFResult _exportFile(const QString& path);
     FILECACHE::MBDFResult _recall(int index, const QString& deviceID);
     void insertByDate(SoundPadFileData* data);
+    // Runs an import or export, keeping why it failed in lastFailure.
+    bool noting(FILECACHE::MBDFResult (SoundPadFileDataList::*operation)(const QString&), const QString& path);
 
     QList<SoundPadFileData*> m_files;  // owned
     QString m_dir;
+    QString m_lastFailure;
 };
