@@ -108,6 +108,29 @@
         <source>YES</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Failed to export the ConsoleFiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a console file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogSupport</name>
+    <message>
+        <source>The file dialog cannot be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Qt module %1 is not installed; install the package %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program is missing a part of Qt; the log names it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DriverSettingsMacOS</name>
@@ -239,6 +262,49 @@
     </message>
 </context>
 <context>
+    <name>FileFailureText</name>
+    <message>
+        <source>The file is damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file holds an entry whose name points outside its folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be imported: the disk is full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read: permission denied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read: it does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written: the disk is full.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written: permission denied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written: the folder does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FirmwareUpdateWindowLauncher</name>
     <message>
         <source>A firmware update of the TK46 unit is required.</source>
@@ -354,6 +420,25 @@
     <name>RenameWindow</name>
     <message>
         <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceConfirmWindow</name>
+    <message>
+        <source>Replace the existing file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A file named “%1” is already in this folder; replacing it overwrites it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -595,6 +680,14 @@
     </message>
     <message>
         <source>YES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to export the Sound Pad Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This is not a sound pad file.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -108,6 +108,29 @@
         <source>YES</source>
         <translation>はい</translation>
     </message>
+    <message>
+        <source>Failed to export the ConsoleFiles</source>
+        <translation>コンソールファイルを書き出せませんでした</translation>
+    </message>
+    <message>
+        <source>This is not a console file.</source>
+        <translation>これはコンソールファイルではありません。</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSupport</name>
+    <message>
+        <source>The file dialog cannot be opened.</source>
+        <translation>ファイルダイアログを開けません。</translation>
+    </message>
+    <message>
+        <source>The Qt module %1 is not installed; install the package %2.</source>
+        <translation>Qt のモジュール %1 がインストールされていません。パッケージ %2 をインストールしてください。</translation>
+    </message>
+    <message>
+        <source>The program is missing a part of Qt; the log names it.</source>
+        <translation>Qt の一部が見つかりません。詳細はログに記録されています。</translation>
+    </message>
 </context>
 <context>
     <name>DriverSettingsMacOS</name>
@@ -239,6 +262,49 @@
     </message>
 </context>
 <context>
+    <name>FileFailureText</name>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>ファイルが破損しています。</translation>
+    </message>
+    <message>
+        <source>The file holds an entry whose name points outside its folder.</source>
+        <translation>ファイルにフォルダーの外を指す名前の項目が含まれています。</translation>
+    </message>
+    <message>
+        <source>The file could not be imported: the disk is full.</source>
+        <translation>ファイルを読み込めませんでした：ディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>The file could not be read: permission denied.</source>
+        <translation>ファイルを読み込めませんでした：アクセスが拒否されました。</translation>
+    </message>
+    <message>
+        <source>The file could not be read: it does not exist.</source>
+        <translation>ファイルを読み込めませんでした：ファイルが存在しません。</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>ファイルを読み込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The file could not be written: the disk is full.</source>
+        <translation>ファイルを書き込めませんでした：ディスクがいっぱいです。</translation>
+    </message>
+    <message>
+        <source>The file could not be written: permission denied.</source>
+        <translation>ファイルを書き込めませんでした：アクセスが拒否されました。</translation>
+    </message>
+    <message>
+        <source>The file could not be written: the folder does not exist.</source>
+        <translation>ファイルを書き込めませんでした：フォルダーが存在しません。</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>ファイルを書き込めませんでした。</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareUpdateWindowLauncher</name>
     <message>
         <source>A firmware update of the TK46 unit is required.</source>
@@ -355,6 +421,25 @@
     <message>
         <source>Rename</source>
         <translation>名前の変更</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceConfirmWindow</name>
+    <message>
+        <source>Replace the existing file?</source>
+        <translation>既存のファイルを置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>A file named “%1” is already in this folder; replacing it overwrites it.</source>
+        <translation>「%1」という名前のファイルがこのフォルダーにすでにあります。置き換えると上書きされます。</translation>
     </message>
 </context>
 <context>
@@ -596,6 +681,14 @@
     <message>
         <source>YES</source>
         <translation>はい</translation>
+    </message>
+    <message>
+        <source>Failed to export the Sound Pad Files</source>
+        <translation>サウンドパッドファイルを書き出せませんでした</translation>
+    </message>
+    <message>
+        <source>This is not a sound pad file.</source>
+        <translation>これはサウンドパッドファイルではありません。</translation>
     </message>
 </context>
 <context>

@@ -108,6 +108,29 @@
         <source>YES</source>
         <translation>是</translation>
     </message>
+    <message>
+        <source>Failed to export the ConsoleFiles</source>
+        <translation>无法导出控制台文件</translation>
+    </message>
+    <message>
+        <source>This is not a console file.</source>
+        <translation>这不是控制台文件。</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSupport</name>
+    <message>
+        <source>The file dialog cannot be opened.</source>
+        <translation>无法打开文件对话框。</translation>
+    </message>
+    <message>
+        <source>The Qt module %1 is not installed; install the package %2.</source>
+        <translation>未安装 Qt 模块 %1；请安装软件包 %2。</translation>
+    </message>
+    <message>
+        <source>The program is missing a part of Qt; the log names it.</source>
+        <translation>程序缺少 Qt 的一个组件；日志中有其名称。</translation>
+    </message>
 </context>
 <context>
     <name>DriverSettingsMacOS</name>
@@ -239,6 +262,49 @@
     </message>
 </context>
 <context>
+    <name>FileFailureText</name>
+    <message>
+        <source>The file is damaged.</source>
+        <translation>文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The file holds an entry whose name points outside its folder.</source>
+        <translation>文件中有名称指向其文件夹之外的条目。</translation>
+    </message>
+    <message>
+        <source>The file could not be imported: the disk is full.</source>
+        <translation>无法导入文件：磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The file could not be read: permission denied.</source>
+        <translation>无法读取文件：权限被拒绝。</translation>
+    </message>
+    <message>
+        <source>The file could not be read: it does not exist.</source>
+        <translation>无法读取文件：文件不存在。</translation>
+    </message>
+    <message>
+        <source>The file could not be read.</source>
+        <translation>无法读取文件。</translation>
+    </message>
+    <message>
+        <source>The file could not be written: the disk is full.</source>
+        <translation>无法写入文件：磁盘已满。</translation>
+    </message>
+    <message>
+        <source>The file could not be written: permission denied.</source>
+        <translation>无法写入文件：权限被拒绝。</translation>
+    </message>
+    <message>
+        <source>The file could not be written: the folder does not exist.</source>
+        <translation>无法写入文件：文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>无法写入文件。</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareUpdateWindowLauncher</name>
     <message>
         <source>A firmware update of the TK46 unit is required.</source>
@@ -355,6 +421,25 @@
     <message>
         <source>Rename</source>
         <translation>重命名</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaceConfirmWindow</name>
+    <message>
+        <source>Replace the existing file?</source>
+        <translation>要替换现有文件吗？</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>替换</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>A file named “%1” is already in this folder; replacing it overwrites it.</source>
+        <translation>此文件夹中已有名为“%1”的文件；替换将覆盖它。</translation>
     </message>
 </context>
 <context>
@@ -596,6 +681,14 @@
     <message>
         <source>YES</source>
         <translation>是</translation>
+    </message>
+    <message>
+        <source>Failed to export the Sound Pad Files</source>
+        <translation>无法导出音效垫文件</translation>
+    </message>
+    <message>
+        <source>This is not a sound pad file.</source>
+        <translation>这不是音效垫文件。</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "data/FileFailure.h"
 #include "platform/fs/SafeSave.h"
 #include "platform/os/oswrap.h"
 
@@ -27,6 +28,7 @@ constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 
 MBDFResult saveFailure(const SafeSave::Result& r)
 {
+    FileFailureNote::noteErrno(r.errorCode != 0 ? r.errorCode : EIO);
     const uint32_t code = fsw_mapErrno(r.errorCode != 0 ? r.errorCode : EIO);
     return failed(code) ? code : FSW_E_IO;
 }
@@ -106,10 +108,12 @@ MBDFResult FileAccessor::open(const char* path, uint32_t mode)
         }
         m_length = uint64_t(st.st_size);
     } else if (mode != AppendReadWrite) {
+        FileFailureNote::noteErrno(errno);
         return fsw_mapErrno(errno);
     }
     const uint32_t r = fsw_open(&m_handle, path, kOpenFlags[mode], nullptr);
     if (failed(r)) {
+        FileFailureNote::noteErrno(errno);
         m_handle = FSW_INVALID_HANDLE;
         m_length = 0;
     }

@@ -206,6 +206,13 @@ TEST_F(SceneListTest, ImportAndExportReplaceTheListOnlyWithAConsoleFileOfThisPro
         const char* type;
         const char* product;
     };
+    // Through the page's overloads, which keep the reason for the alert.
+    ConsoleFileManagement::ConsoleFileList& page = *fileList;
+    const auto refused = [&](bool import, const QString& file) {
+        const QUrl url = QUrl::fromLocalFile(file);
+        import ? page.importFile(url, QJSValue()) : page.exportFile(url, QJSValue());
+        return fileList->lastFailure().toStdString();
+    };
     const Foreign foreign[] = {{"product", "ConsoleFiles", "XR18"}, {"type", "PresetFile", "TK46"}};
     const QByteArray listFile = readBytes(path);
     for (const Foreign& f : foreign) {
@@ -216,18 +223,18 @@ TEST_F(SceneListTest, ImportAndExportReplaceTheListOnlyWithAConsoleFileOfThisPro
         const QString otherPath = dir.filePath(QString("%1.tk46").arg(f.name));
         ASSERT_FALSE(failed(other.writeAll(QFile::encodeName(otherPath).constData(), nullptr, nullptr)));
         EXPECT_FALSE(fileList->importFile(otherPath).get());
-        EXPECT_EQ(fileList->lastRefusal(), "wrong-kind");
+        EXPECT_EQ(refused(true, otherPath), "wrong-kind");
     }
     QFile junk(dir.filePath("junk.tk46"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("TK46 but not really");
     junk.close();
     EXPECT_FALSE(fileList->importFile(junk.fileName()).get());
-    EXPECT_EQ(fileList->lastRefusal(), "damaged");
+    EXPECT_EQ(refused(true, junk.fileName()), "wrong-kind");
     EXPECT_FALSE(fileList->importFile(dir.filePath("missing.tk46")).get());
-    EXPECT_EQ(fileList->lastRefusal(), "damaged");
+    EXPECT_EQ(refused(true, dir.filePath("missing.tk46")), "not-found");
     EXPECT_FALSE(fileList->exportFile(dir.filePath("no-such-folder/out.tk46")).get());
-    EXPECT_EQ(fileList->lastRefusal(), "write-failed");
+    EXPECT_EQ(refused(false, dir.filePath("no-such-folder/out.tk46")), "not-found");
     EXPECT_EQ(scenes->scenes().size(), 2);
     EXPECT_EQ(changed.size(), 1);
     EXPECT_EQ(readBytes(path), listFile);
@@ -352,4 +359,58 @@ TEST_F(SceneListTest, CallbacksSeeTheOutcomeAfterTheSignal)
                         .arg(kVirtual));
     EXPECT_EQ(engine.evaluate("log.join('|')").toString().toStdString(), "signal 0|save null true|recall null false");
     EXPECT_EQ(engine.evaluate("scenes.scenes[0].name").toString().toStdString(), "From script");
+}
+
+// What the page tells the user about a failed import or export: the list keeps the reason.
+TEST_F(SceneListTest, AFailedImportOrExportKeepsItsReason)
+{
+    ASSERT_TRUE(save("A"));
+    const QString good = dir.filePath("good.tk46");
+    const auto run = [this](bool import, const QString& file) {
+        const QUrl url = QUrl::fromLocalFile(file);
+        ConsoleFileManagement::ConsoleFileList& invokable = *fileList;  // the page's overloads
+        if (import) {
+            invokable.importFile(url, QJSValue());
+        } else {
+            invokable.exportFile(url, QJSValue());
+        }
+        return fileList->lastFailure().toStdString();
+    };
+    ASSERT_EQ(run(false, good), "");
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QByteArray whole = readBytes(good);
+    ASSERT_TRUE(write(dir.filePath("damaged.tk46"), whole.left(whole.size() / 2)));
+    ASSERT_TRUE(write(dir.filePath("text.tk46"), "a text file, not a console file\n"));
+    MBDF preset;
+    uint8_t id[16] = {3};
+    ASSERT_FALSE(failed(preset.initialize("PresetFile", "TK46", 0, id, 16)));
+    ASSERT_FALSE(failed(preset.writeAll(QFile::encodeName(dir.filePath("preset.tk46")).constData(), nullptr, nullptr)));
+
+    struct Case {
+        const char* what;
+        bool import;
+        QString file;
+        rlim_t sizeLimit;  // 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file cut short", true, dir.filePath("damaged.tk46"), 0, "damaged"},
+        {"a text file", true, dir.filePath("text.tk46"), 0, "wrong-kind"},
+        {"a preset file", true, dir.filePath("preset.tk46"), 0, "wrong-kind"},
+        {"no file", true, dir.filePath("missing.tk46"), 0, "not-found"},
+        {"no folder", false, QStringLiteral("/proc/no-such-folder/scenes.tk46"), 0, "not-found"},
+        // sysfs refuses new files even to root.
+        {"a folder nobody may write", false, QStringLiteral("/sys/scenes.tk46"), 0, "permission-denied"},
+        {"a full disk", false, dir.filePath("full.tk46"), 64, "disk-full"},
+        {"a good file again", true, good, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+        EXPECT_EQ(run(c.import, c.file), c.reason);
+    }
+    EXPECT_EQ(scenes->scenes().size(), 1);
 }

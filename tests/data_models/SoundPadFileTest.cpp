@@ -285,7 +285,7 @@ TEST_F(SoundPadFileTest, APackCarriesTheFilesAndABadPackChangesNothing)
     escaping.replace(at, 3, "../");
     writeBytes(dir.filePath("escaping.tk46pad"), escaping);
     EXPECT_FALSE(list->importFileCallback(dir.filePath("escaping.tk46pad")).get());
-    EXPECT_EQ(list->lastRefusal(), "unsafe-name");
+    EXPECT_EQ(list->lastFailure(), "unsafe-name");
     EXPECT_EQ(snapshot(folder), good);
     // Nothing was written beside the folder: only the three packs are there.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
@@ -368,7 +368,7 @@ TEST_F(SoundPadFileTest, APackWithAnEntryTheFolderCannotTakeIsRefusedWhole)
         {"an entry leaving the folder", "Pad", {{padFile, "../x.tk46pad"}}, "unsafe-name"},
         {"a pack of another kind", "Preset", {{padFile, goodName}}, "wrong-kind"},
         {"a single pad-set file", nullptr, {}, "wrong-kind"},
-        {"no such file", nullptr, {}, "damaged"},
+        {"no such file", nullptr, {}, "not-found"},
     };
     const QMap<QString, QByteArray> before = snapshot(folder);
     const QVariantList listed = list->soundPadFileDataList();
@@ -382,14 +382,14 @@ TEST_F(SoundPadFileTest, APackWithAnEntryTheFolderCannotTakeIsRefusedWhole)
             path = padFile;
         }
         EXPECT_FALSE(list->importFileCallback(path).get());
-        EXPECT_EQ(list->lastRefusal(), c.refusal);
+        EXPECT_EQ(list->lastFailure(), c.refusal);
         EXPECT_EQ(snapshot(folder), before);
         EXPECT_EQ(list->soundPadFileDataList(), listed);
     }
     // The same entries, well named and of the right kind, come in and clear the refusal.
     ASSERT_TRUE(writePack(dir.filePath("good.tk46pad"), "Pad", source, {{padFile, goodName}}));
     EXPECT_TRUE(list->importFileCallback(dir.filePath("good.tk46pad")).get());
-    EXPECT_EQ(list->lastRefusal(), "");
+    EXPECT_EQ(list->lastFailure(), "");
     EXPECT_EQ(titles(), QStringList{goodTitle});
 }
 
@@ -477,4 +477,43 @@ TEST_F(SoundPadFileTest, TheListKeepsCreationOrderSkipsDamagedFilesAndHoldsNine)
     list->setSoundPadFileDir(dir.filePath("empty"));
     EXPECT_EQ(updated.size(), 1);
     EXPECT_TRUE(list->files().isEmpty());
+}
+
+// What the page tells the user about a failed pack import or export: the list keeps the
+// reason, a full disk on the threads that extract the entries included.
+TEST_F(SoundPadFileTest, AFailedImportOrExportKeepsItsReason)
+{
+    ASSERT_TRUE(add("Small", pads(50)));
+    ASSERT_TRUE(add("Large", pads(40000)));
+    const QString pack = dir.filePath("all.tk46pad");
+    ASSERT_TRUE(list->exportFileCallback(pack).get());
+    EXPECT_EQ(list->lastFailure(), "");
+    const QByteArray whole = readBytes(pack);
+    writeBytes(dir.filePath("short.tk46pad"), whole.left(whole.size() / 2));
+    writeBytes(dir.filePath("text.tk46pad"), "a text file, not a pack\n");
+    const QString single = QDir(folder).filePath(list->files()[0]->fileName());
+
+    struct Case {
+        const char* what;
+        bool import;
+        QString file;
+        rlim_t sizeLimit;  // 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pack cut short", true, dir.filePath("short.tk46pad"), 0, "damaged"},
+        {"a text file", true, dir.filePath("text.tk46pad"), 0, "wrong-kind"},
+        {"a single sound-pad file", true, single, 0, "wrong-kind"},
+        {"no file", true, dir.filePath("missing.tk46pad"), 0, "not-found"},
+        {"a full disk while extracting", true, pack, rlim_t(whole.size()) / 4, "disk-full"},
+        {"a full disk while exporting", false, dir.filePath("again.tk46pad"), rlim_t(whole.size()) / 2, "disk-full"},
+        {"a folder nobody may write", false, QStringLiteral("/sys/pads.tk46pad"), 0, "permission-denied"},
+        {"a good pack again", true, pack, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<FileSizeLimit> limit(c.sizeLimit ? new FileSizeLimit(c.sizeLimit) : nullptr);
+        (void)(c.import ? list->importFileCallback(c.file) : list->exportFileCallback(c.file)).get();
+        EXPECT_EQ(list->lastFailure().toStdString(), c.reason);
+    }
 }

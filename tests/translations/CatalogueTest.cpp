@@ -15,13 +15,14 @@ const char* const kLanguages[] = {"en_US", "ja_JP", "zh_CN"};
 // Every screen's texts, by the component that shows them.
 const QMap<QString, int> kMessagesPerContext = {
     {"TK1KnobButton", 2}, {"TKReverbButton", 1}, {"TKSoundTestButton", 1}, {"AlertWindow", 1},
-    {"AppMainView", 5}, {"ConfirmWindow", 3}, {"ConsoleFiles", 15}, {"DriverSettingsMacOS", 12},
+    {"AppMainView", 5}, {"ConfirmWindow", 3}, {"ConsoleFiles", 17}, {"DriverSettingsMacOS", 12},
     {"DriverSettingsWindows", 13}, {"EULAScreen", 5}, {"FirmwareUpdateWindowLauncher", 2}, {"Language", 3},
     {"MainMenuList", 8}, {"MicrophoneArea", 4}, {"TextEditWindow", 2}, {"VocalPitchArea", 4},
     {"NavigationBar", 1}, {"NextButton", 1}, {"Privacy", 2}, {"ProgressWindow", 1}, {"RenameWindow", 1},
     {"SettingsMenuList", 9}, {"SoundCheckButton", 1}, {"SoundCheckMain", 15}, {"SoundCheckRecordingSession", 4},
-    {"SoundCheckWindowLauncher", 2}, {"SoundEditWindow", 9}, {"SoundPadFiles", 15}, {"SoundTestInputMeter", 3},
-    {"StereoPair", 2}, {"UseCaseSettingsArea", 3}, {"main", 6},
+    {"SoundCheckWindowLauncher", 2}, {"SoundEditWindow", 9}, {"SoundPadFiles", 17}, {"SoundTestInputMeter", 3},
+    {"StereoPair", 2}, {"UseCaseSettingsArea", 3}, {"main", 6}, {"DialogSupport", 3}, {"FileFailureText", 10},
+    {"ReplaceConfirmWindow", 4},
 };
 
 // Texts that stay in their English source in one language: product and format names, and
@@ -70,7 +71,7 @@ TEST_F(CatalogueFiles, EveryLanguageHoldsTheSameMessagesPerContext) {
         const TsCatalogue& c = catalogue(code);
         ASSERT_TRUE(c.error.isEmpty()) << code << ": " << c.error.toStdString();
         EXPECT_EQ(c.language, QString(code));
-        EXPECT_EQ(c.messages.size(), 156) << code;
+        EXPECT_EQ(c.messages.size(), 177) << code;
         QMap<QString, int> counts;
         QSet<Key> keys;
         for (const TsMessage& m : c.messages) {

@@ -213,15 +213,13 @@ Popup {
 
     // Asks for a file and imports it; a cancel closes the window when it opened for an empty pad.
     function chooseFile(closeOnCancel) {
-        fileLauncher.launch().then(function () {
-            var dialog = fileLauncher.dialog
-            var url = dialog ? String(dialog.selectedFile) : ""
-            if (url === "")
-                throw "user-rejected"
-            settings.dialogFolderPath = url.substring(0, url.lastIndexOf("/"))
+        fileLauncher.chooseFile("").then(function (url) {
+            settings.dialogFolderPath = NewPath.fromUrl(url).parent.url
             return root.importFile(url)
-        }, function () {
-            if (closeOnCancel)
+        }, function (e) {
+            if (d.messageOf(e) === "dialog-unavailable")
+                showAlert(DialogSupport.unavailableTitle(), DialogSupport.unavailableDescription(e))
+            else if (closeOnCancel)
                 root.close()
         })
     }
@@ -442,6 +440,7 @@ Popup {
     DialogLauncher {
         id: fileLauncher
         dialogComponent: root.fileDialog
+        qtFileDialog: true
     }
     Component {
         id: fileDialogComponent

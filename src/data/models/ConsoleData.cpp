@@ -10,13 +10,12 @@
 #include <new>
 #include <vector>
 
-#include "data/BinaryAccessor.h"
+#include "data/FileFailure.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileInfoBlock.h"
 #include "data/UtilityFuncForMBDF_TK46.h"
 #include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
-#include "data/models/FileRefusal.h"
 #include "data/models/MixerLookup.h"
 #include "mixer/device/ChangeSource.h"
 #include "mixer/device/TK46AbstractDevice.h"
@@ -411,8 +410,7 @@ MBDFResult ConsoleFiles::renameFile(const QString& oldName, const QString& newNa
     return r;
 }
 
-MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& name, ConsoleDataList* list,
-                                        QString* refusal)
+MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& name, ConsoleDataList* list)
 {
     if (list == nullptr) {
         return MBDF_E_GENERAL;
@@ -423,17 +421,13 @@ MBDFResult ConsoleFiles::importFromFile(const QString& folder, const QString& na
         if (QFile::exists(QFile::decodeName(path.c_str()))) {
             qCWarning(tkData) << "console file unreadable:" << QString::fromStdString(path);
         }
-        if (refusal != nullptr) {
-            *refusal = FileRefusal::damaged();
-        }
+        FileFailureNote::note(unreadableFileFailure(path));
         return MBDF_E_GENERAL;
     }
     // Preset and sound-pad files of this product hold no scenes: they must never empty the list.
     if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType)) {
         qCWarning(tkData) << "not a console file:" << QString::fromStdString(path);
-        if (refusal != nullptr) {
-            *refusal = FileRefusal::wrongKind();
-        }
+        FileFailureNote::note(FileFailure::WrongKind);
         return MBDF_E_GENERAL;
     }
     list->clearListOfConsoleDataRef();

@@ -100,9 +100,8 @@ public:
     FILECACHE::MBDFResult renameFile(const QString& oldName, const QString& newName);
 
     // Replaces the list's scenes by those of a "ConsoleFiles" file of this product; anything
-    // else leaves the list as it was. refusal (when given) receives why (FileRefusal).
-    FILECACHE::MBDFResult importFromFile(const QString& folder, const QString& name, ConsoleDataList* list,
-                                         QString* refusal = nullptr);
+    // else leaves the list as it was; why is noted (FileFailureNote).
+    FILECACHE::MBDFResult importFromFile(const QString& folder, const QString& name, ConsoleDataList* list);
     // Reads the scene-list file at path into list, at start. A file that is there but does not
     // read whole as a console file is damaged: every scene block in it that still reads whole
     // is recovered into the list (recovered counts them), and true is returned so that the

@@ -1,7 +1,10 @@
 #include "data/models/ConsoleFileList.h"
 
+#include <chrono>
+
+#include "data/FileFailure.h"
 #include "data/models/ConsoleData.h"
-#include "data/models/FileRefusal.h"
+#include "data/models/DataLog.h"
 #include "data/models/JSBridge.h"
 #include "data/models/SceneList.h"
 
@@ -9,20 +12,35 @@ namespace ConsoleFileManagement {
 
 void ConsoleFileList::importFile(const QUrl& filePath, const QJSValue& callback)
 {
-    JSBridge::bindCallback(this, importFile(filePath.toLocalFile()), callback);
+    JSBridge::bindCallback(this, noting(&ConsoleFileList::importFile, filePath), callback);
 }
 
 void ConsoleFileList::exportFile(const QUrl& filePath, const QJSValue& callback)
 {
-    JSBridge::bindCallback(this, exportFile(filePath.toLocalFile()), callback);
+    JSBridge::bindCallback(this, noting(&ConsoleFileList::exportFile, filePath), callback);
 }
 
-void ConsoleFileList::setLastRefusal(const QString& refusal)
+// Runs an operation that finishes before it returns, keeping why it failed.
+std::future<bool> ConsoleFileList::noting(std::future<bool> (ConsoleFileList::*operation)(const QString&),
+                                          const QUrl& url)
 {
-    if (m_lastRefusal != refusal) {
-        m_lastRefusal = refusal;
-        emit lastRefusalChanged();
+    FILECACHE::FileFailureNote note;
+    const QString path = url.toLocalFile();
+    std::future<bool> result = path.isEmpty() ? JSBridge::ready(false) : (this->*operation)(path);
+    if (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return result;  // ends later: nothing to tell yet
     }
+    const bool ok = result.get();
+    QString failure;
+    if (!ok) {
+        failure = path.isEmpty() ? FILECACHE::fileFailureKey(FILECACHE::FileFailure::NotFound) : note.failedKey();
+        qCWarning(tkData) << "console file list:" << url << "failed:" << failure;
+    }
+    if (failure != m_lastFailure) {
+        m_lastFailure = failure;
+        emit lastFailureChanged();
+    }
+    return JSBridge::ready(ok);
 }
 
 namespace Impl {
@@ -35,12 +53,9 @@ ConsoleFileListImpl::ConsoleFileListImpl(SceneManagement::SceneList* scenes, Con
 
 std::future<bool> ConsoleFileListImpl::importFile(const QString& path)
 {
-    QString refusal;
-    if (FILECACHE::failed(m_files->importFromFile(QString(), path, m_list, &refusal))) {
-        setLastRefusal(refusal.isEmpty() ? FileRefusal::damaged() : refusal);
+    if (FILECACHE::failed(m_files->importFromFile(QString(), path, m_list))) {
         return JSBridge::ready(false);
     }
-    setLastRefusal(QString());
     emit m_scenes->scenesChanged(SceneManagement::SceneListOperation::Refresh, {});
     // Through the scene list, so that a failed write is retried like any other.
     if (auto* impl = qobject_cast<SceneManagement::Impl::SceneListImpl*>(m_scenes)) {
@@ -53,9 +68,7 @@ std::future<bool> ConsoleFileListImpl::importFile(const QString& path)
 
 std::future<bool> ConsoleFileListImpl::exportFile(const QString& path)
 {
-    const bool ok = !FILECACHE::failed(m_files->exportToFile(QString(), path, m_list, false, false));
-    setLastRefusal(ok ? QString() : FileRefusal::writeFailed());
-    return JSBridge::ready(ok);
+    return JSBridge::ready(!FILECACHE::failed(m_files->exportToFile(QString(), path, m_list, false, false)));
 }
 
 }  // namespace Impl

@@ -23,27 +23,26 @@ class ConsoleFileMetaData {
 
 class ConsoleFileList : public QObject {
     Q_OBJECT
-    // Why the last import or export failed (a FileRefusal code), empty after a success; set
-    // before the operation's callback runs.
-    Q_PROPERTY(QString lastRefusal READ lastRefusal NOTIFY lastRefusalChanged)
+    // Why the last import or export failed, for the user's message: "disk-full",
+    // "permission-denied", "not-found", "wrong-kind", "damaged", "failed"; empty after success.
+    Q_PROPERTY(QString lastFailure READ lastFailure NOTIFY lastFailureChanged)
 public:
     using QObject::QObject;
-    QString lastRefusal() const { return m_lastRefusal; }
 
     Q_INVOKABLE void importFile(const QUrl& filePath, const QJSValue& callback);
     Q_INVOKABLE void exportFile(const QUrl& filePath, const QJSValue& callback);
+    QString lastFailure() const { return m_lastFailure; }
 
     virtual std::future<bool> importFile(const QString& path) = 0;
     virtual std::future<bool> exportFile(const QString& path) = 0;
 
 signals:
-    void lastRefusalChanged();
-
-protected:
-    void setLastRefusal(const QString& refusal);
+    void lastFailureChanged();
 
 private:
-    QString m_lastRefusal;
+    std::future<bool> noting(std::future<bool> (ConsoleFileList::*operation)(const QString&), const QUrl& url);
+
+    QString m_lastFailure;
 };
 
 namespace Impl {

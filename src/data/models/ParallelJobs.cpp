@@ -43,6 +43,7 @@ ParallelJobs::~ParallelJobs()
 
 void ParallelJobs::work()
 {
+    const FILECACHE::FileFailureNote::Forward forward(m_failureSink);
     while (runNext()) {
     }
 }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "data/FileFailure.h"
+
 namespace DataModels {
 
 // Runs job(i) once for every i in [0, count), started at construction (each on its own
@@ -35,6 +37,8 @@ private:
 
     const int m_count;
     const std::function<void(int)> m_job;
+    // A file failure a job meets counts as one of the operation that started the jobs.
+    const FILECACHE::FileFailureNote::Sink m_failureSink = FILECACHE::FileFailureNote::currentSink();
     std::mutex m_mutex;
     std::condition_variable m_ended;
     std::vector<State> m_state;  // guarded by m_mutex

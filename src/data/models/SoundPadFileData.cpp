@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -19,6 +20,7 @@
 #include "audio/SoundPadIOUtils.h"
 #include "audio/WaveFile.h"
 #include "data/FileAccessor.h"
+#include "data/FileFailure.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileBlock.h"
 #include "data/MBDFFileInfoBlock.h"
@@ -27,7 +29,6 @@
 #include "data/UtilityFuncForMBDF_TK46.h"
 #include "data/models/DataClock.h"
 #include "data/models/DataLog.h"
-#include "data/models/FileRefusal.h"
 #include "data/models/JSBridge.h"
 #include "data/models/MixerLookup.h"
 #include "data/models/ParallelJobs.h"
@@ -81,22 +82,22 @@ SoundPadIO::SoundData* silentSound()
     return sound;
 }
 
-// Reads a whole sound-pad file into file; empty when it is one, else why not (FileRefusal).
-// A pack shares the kind and the extension but is not a pad set.
-QString readSoundPadFile(MBDF& file, const std::string& path)
+// Reads a whole sound-pad file into file; None when it is one, else why not. A pack shares the
+// kind and the extension but is not a pad set.
+FileFailure readSoundPadFile(MBDF& file, const std::string& path)
 {
     if (failed(file.readAll(path.c_str(), true, nullptr, nullptr)) || !file.isValid()) {
-        return FileRefusal::damaged();
+        return unreadableFileFailure(path);
     }
     if (!file.isSameProductName(kProduct) || !file.isSameFileType(kFileType)) {
-        return FileRefusal::wrongKind();
+        return FileFailure::WrongKind;
     }
     for (auto it = file.begin(); it != file.end(); ++it) {
         if (file.castBlock<MBDFFileBlock>(it) != nullptr) {
-            return FileRefusal::wrongKind();
+            return FileFailure::WrongKind;
         }
     }
-    return QString();
+    return FileFailure::None;
 }
 
 // Reads the pack entry at offset with a handle of its own and writes its file below destDir.
@@ -270,15 +271,15 @@ MBDFResult SoundPadFileData::initToCurrent(const QString& dir, const QString& de
     return r;
 }
 
-MBDFResult SoundPadFileData::initToFile(const QString& dir, const QString& fileName, QString* refusal)
+MBDFResult SoundPadFileData::initToFile(const QString& dir, const QString& fileName, FileFailure* refusal)
 {
     MBDF file;
     const std::string path = MBDF::makeFullPath(nativePath(dir).c_str(), nativePath(fileName).c_str());
-    const QString why = readSoundPadFile(file, path);
+    const FileFailure why = readSoundPadFile(file, path);
     if (refusal != nullptr) {
         *refusal = why;
     }
-    if (!why.isEmpty()) {
+    if (why != FileFailure::None) {
         return MBDF_E_GENERAL;
     }
     QUuid uuid;
@@ -507,9 +508,9 @@ void SoundPadFileDataList::reloadCurrentSoundPadFilesDir()
     clearSoundPadFileDataList();
     for (const QString& name : names) {
         std::unique_ptr<SoundPadFileData> data(new (std::nothrow) SoundPadFileData);
-        QString refusal;
+        FileFailure refusal = FileFailure::None;
         if (data == nullptr || failed(data->initToFile(m_dir, name, &refusal))) {
-            qCWarning(tkData) << "sound-pad file left out of the list:" << name << refusal;
+            qCWarning(tkData) << "sound-pad file left out of the list:" << name << fileFailureKey(refusal);
             continue;
         }
         insertByDate(data.release());
@@ -601,29 +602,21 @@ bool SoundPadFileDataList::isPackEntryName(const std::string& name)
            name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
 }
 
-void SoundPadFileDataList::setLastRefusal(const QString& refusal)
-{
-    if (m_lastRefusal != refusal) {
-        m_lastRefusal = refusal;
-        emit lastRefusalChanged();
-    }
-}
-
-MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refusal)
+MBDFResult SoundPadFileDataList::_importFile(const QString& path)
 {
     if (!isValidDir()) {
-        refusal = FileRefusal::writeFailed();
+        FileFailureNote::note(FileFailure::Other);
         return MBDF_E_GENERAL;
     }
     // Only the layout is read here; the entries' data is read by the extraction below.
     MBDF pack;
     const std::string packPath = nativePath(path);
     if (failed(pack.readAll(packPath.c_str(), false, nullptr, nullptr)) || !pack.isValid()) {
-        refusal = FileRefusal::damaged();
+        FileFailureNote::note(unreadableFileFailure(packPath));
         return MBDF_E_FORMAT;
     }
     if (!pack.isSameProductName(kProduct) || !pack.isSameFileType(kFileType)) {
-        refusal = FileRefusal::wrongKind();
+        FileFailureNote::note(FileFailure::WrongKind);
         return MBDF_E_GENERAL;
     }
     // The entries by file name, in the order the names first appear. Entries sharing a name
@@ -639,7 +632,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
         const std::string name = entry->fileName();
         if (entry->isDir() || !isPackEntryName(name)) {
             qCWarning(tkData) << "pack not imported; entry name not taken:" << QString::fromStdString(name);
-            refusal = entry->isDir() ? FileRefusal::wrongKind() : FileRefusal::unsafeName();
+            FileFailureNote::note(entry->isDir() ? FileFailure::WrongKind : FileFailure::UnsafeName);
             return MBDF_E_FORMAT;
         }
         const QString fileName = QFile::decodeName(name.c_str());
@@ -653,7 +646,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
     }
     // A single sound-pad file shares the kind and the extension: it has no entries.
     if (incoming.isEmpty()) {
-        refusal = FileRefusal::wrongKind();
+        FileFailureNote::note(FileFailure::WrongKind);
         return MBDF_E_GENERAL;
     }
 
@@ -664,7 +657,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
     QTemporaryDir staging(base + QStringLiteral(".import-XXXXXX"));
     QTemporaryDir backup(base + QStringLiteral(".previous-XXXXXX"));
     if (!staging.isValid() || !backup.isValid()) {
-        refusal = FileRefusal::writeFailed();
+        FileFailureNote::note(FileFailure::Other);
         return MBDF_E_FILE;
     }
     // Inflating and writing the entries is nearly all of the work; each name is done on its own.
@@ -672,7 +665,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
     const std::string stagingPath = nativePath(stagingDir);
     // After the first failure the entries not yet started are left alone.
     std::vector<MBDFResult> results(offsets.size(), MBDF_OK);
-    std::vector<QString> refusals(offsets.size());
+    std::vector<FileFailure> refusals(offsets.size(), FileFailure::None);
     std::atomic<bool> stop{false};
     const bool ran = DataModels::forEachInParallel(int(offsets.size()), [&](int i) {
         MBDFResult& result = results[size_t(i)];
@@ -682,29 +675,30 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
             }
             result = extractEntry(packPath, offset, stagingPath);
             if (failed(result)) {
-                refusals[size_t(i)] = result == MBDF_E_FILE || result == MBDF_E_MEMORY ? FileRefusal::writeFailed()
-                                                                                       : FileRefusal::damaged();
+                // What the disk said, when it said it, is noted already and comes first.
+                refusals[size_t(i)] =
+                    result == MBDF_E_FILE || result == MBDF_E_MEMORY ? FileFailure::Other : FileFailure::Damaged;
                 stop.store(true);
                 return;
             }
         }
         MBDF check;
         refusals[size_t(i)] = readSoundPadFile(check, nativePath(QDir(stagingDir).filePath(incoming.at(i))));
-        if (!refusals[size_t(i)].isEmpty()) {
+        if (refusals[size_t(i)] != FileFailure::None) {
             result = MBDF_E_FORMAT;
             stop.store(true);
         }
     });
     if (!ran) {
         qCWarning(tkData) << "pack not imported; extraction stopped";
-        refusal = FileRefusal::writeFailed();
+        FileFailureNote::note(FileFailure::Other);
         return MBDF_E_GENERAL;
     }
     for (size_t i = 0; i < results.size(); ++i) {
         if (failed(results[i])) {
-            qCWarning(tkData) << "pack not imported; entry unusable:" << incoming.at(qsizetype(i)) << refusals[i]
-                              << Qt::hex << results[i];
-            refusal = refusals[i];
+            qCWarning(tkData) << "pack not imported; entry unusable:" << incoming.at(qsizetype(i))
+                              << fileFailureKey(refusals[i]) << Qt::hex << results[i];
+            FileFailureNote::note(refusals[i]);
             return results[i];
         }
     }
@@ -733,16 +727,16 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
     }
     for (const QString& name : replaced) {
         if (std::rename(nativePath(target.filePath(name)).c_str(), nativePath(backup.filePath(name)).c_str()) != 0) {
+            FileFailureNote::noteErrno(errno);
             undo();
-            refusal = FileRefusal::writeFailed();
             return MBDF_E_FILE;
         }
         setAside.append(name);
     }
     for (const QString& name : incoming) {
         if (std::rename(nativePath(staging.filePath(name)).c_str(), nativePath(target.filePath(name)).c_str()) != 0) {
+            FileFailureNote::noteErrno(errno);
             undo();
-            refusal = FileRefusal::writeFailed();
             return MBDF_E_FILE;
         }
         movedIn.append(name);
@@ -758,7 +752,7 @@ MBDFResult SoundPadFileDataList::_importFile(const QString& path, QString& refus
             qCWarning(tkData) << "pack not imported; not listed after the move:" << name;
             undo();
             reloadCurrentSoundPadFilesDir();
-            refusal = FileRefusal::writeFailed();
+            FileFailureNote::note(FileFailure::Other);
             return MBDF_E_FILE;
         }
     }
@@ -835,19 +829,30 @@ std::future<bool> SoundPadFileDataList::removeSoundPadFileDataCallback(int index
     return JSBridge::ready(ok);
 }
 
+bool SoundPadFileDataList::noting(MBDFResult (SoundPadFileDataList::*operation)(const QString&), const QString& path)
+{
+    FileFailureNote note;
+    const bool ok = !path.isEmpty() && (this->*operation)(path) == MBDF_OK;
+    QString failure;
+    if (!ok) {
+        failure = path.isEmpty() ? fileFailureKey(FileFailure::NotFound) : note.failedKey();
+        qCWarning(tkData) << "sound-pad files:" << path << "failed:" << failure;
+    }
+    if (failure != m_lastFailure) {
+        m_lastFailure = failure;
+        emit lastFailureChanged();
+    }
+    return ok;
+}
+
 std::future<bool> SoundPadFileDataList::importFileCallback(const QString& path)
 {
-    QString refusal;
-    const bool ok = _importFile(path, refusal) == MBDF_OK;
-    setLastRefusal(ok ? QString() : refusal.isEmpty() ? FileRefusal::damaged() : refusal);
-    return JSBridge::ready(ok);
+    return JSBridge::ready(noting(&SoundPadFileDataList::_importFile, path));
 }
 
 std::future<bool> SoundPadFileDataList::exportFileCallback(const QString& path)
 {
-    const bool ok = _exportFile(path) == MBDF_OK;
-    setLastRefusal(ok ? QString() : FileRefusal::writeFailed());
-    return JSBridge::ready(ok);
+    return JSBridge::ready(noting(&SoundPadFileDataList::_exportFile, path));
 }
 
 std::future<bool> SoundPadFileDataList::recallCallback(int index, const QString& deviceID)

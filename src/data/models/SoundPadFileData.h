@@ -18,6 +18,7 @@
 #include <future>
 #include <string>
 
+#include "data/FileFailure.h"
 #include "data/MBDFResult.h"
 
 namespace FILECACHE {
@@ -37,8 +38,9 @@ public:
     FILECACHE::MBDFResult initToCurrent(const QString& dir, const QString& deviceID, const QString& title,
                                         const QVariantList& pads);
     // Loads the metadata of an existing file: one that reads whole, of this product and of
-    // the sound-pad kind, and not a pack. refusal (when given) receives why not (FileRefusal).
-    FILECACHE::MBDFResult initToFile(const QString& dir, const QString& fileName, QString* refusal = nullptr);
+    // the sound-pad kind, and not a pack. refusal (when given) receives why not.
+    FILECACHE::MBDFResult initToFile(const QString& dir, const QString& fileName,
+                                     FILECACHE::FileFailure* refusal = nullptr);
     // Renames: the file gets a new uuid and name; the old file goes only once the new exists.
     FILECACHE::MBDFResult setTitle(const QString& title);
     FILECACHE::MBDFResult getFileChunkData(QByteArray& data, QString& chunkID) const;
@@ -78,9 +80,10 @@ class SoundPadFileDataList : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList soundPadFileDataList READ soundPadFileDataList NOTIFY soundPadFileDataListUpdated)
     Q_PROPERTY(QString soundPadFileDir READ soundPadFileDir WRITE setSoundPadFileDir NOTIFY soundPadFileDataListUpdated)
-    // Why the last import or export failed (a FileRefusal code), empty after a success; set
-    // before the operation's callback runs.
-    Q_PROPERTY(QString lastRefusal READ lastRefusal NOTIFY lastRefusalChanged)
+    // Why the last import or export failed, for the user's message: "disk-full",
+    // "permission-denied", "not-found", "wrong-kind", "damaged", "unsafe-name", "failed";
+    // empty after success.
+    Q_PROPERTY(QString lastFailure READ lastFailure NOTIFY lastFailureChanged)
 public:
     enum Operation { Add = 0, Remove = 1, Modify = 2, Refresh = 3 };
     Q_ENUM(Operation)
@@ -112,29 +115,30 @@ public:
 
     QVariantList soundPadFileDataList() const;
     QString soundPadFileDir() const { return m_dir; }
+    QString lastFailure() const { return m_lastFailure; }
     void setSoundPadFileDir(const QString& dir);
     void clearSoundPadFileDataList();
     bool isValidDir() const;
     const QList<SoundPadFileData*>& files() const { return m_files; }
-    QString lastRefusal() const { return m_lastRefusal; }
     // The name a pack entry must have to be taken into the folder.
     static bool isPackEntryName(const std::string& name);
 
 signals:
     void soundPadFileDataListUpdated(SoundPadFileDataList::Operation operation, const QVariantMap& data);
-    void lastRefusalChanged();
+    void lastFailureChanged();
 
 private:
     FILECACHE::MBDFResult _addSoundPadFileData(const QString& deviceID, const QString& title,
                                                const QVariantList& dataList);
     FILECACHE::MBDFResult _removeSoundPadFileData(int index);
-    FILECACHE::MBDFResult _importFile(const QString& path, QString& refusal);
-    void setLastRefusal(const QString& refusal);
+    FILECACHE::MBDFResult _importFile(const QString& path);
     FILECACHE::MBDFResult _exportFile(const QString& path);
     FILECACHE::MBDFResult _recall(int index, const QString& deviceID);
     void insertByDate(SoundPadFileData* data);
+    // Runs an import or export, keeping why it failed in lastFailure.
+    bool noting(FILECACHE::MBDFResult (SoundPadFileDataList::*operation)(const QString&), const QString& path);
 
     QList<SoundPadFileData*> m_files;  // owned
     QString m_dir;
-    QString m_lastRefusal;
+    QString m_lastFailure;
 };

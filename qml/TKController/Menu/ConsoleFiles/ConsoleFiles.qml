@@ -40,6 +40,7 @@ Item {
     readonly property alias loadConfirmWindow: loadConfirm
     readonly property alias newFileWindow: newFile
     readonly property alias renameWindow: rename
+    readonly property alias replaceConfirmWindow: replaceConfirm
     readonly property alias overlay: overlay
 
     QtObject {
@@ -65,31 +66,35 @@ Item {
         var message = error instanceof Error ? error.message : error
         if (message === "user-rejected")
             return
-        alert.titleText = message === "backend-import-failed" ? qsTr("Failed to import the ConsoleFiles")
-                                                              : String(error)
-        alert.descriptionText = ""
+        var failure = root.consoleFileList ? root.consoleFileList.lastFailure : ""
+        if (message === "dialog-unavailable") {
+            alert.titleText = DialogSupport.unavailableTitle()
+            alert.descriptionText = DialogSupport.unavailableDescription(error)
+        } else if (message === "backend-import-failed") {
+            alert.titleText = qsTr("Failed to import the ConsoleFiles")
+            alert.descriptionText = FileFailureText.importFailure(failure, qsTr("This is not a console file."))
+        } else if (message === "backend-export-failed") {
+            alert.titleText = qsTr("Failed to export the ConsoleFiles")
+            alert.descriptionText = FileFailureText.exportFailure(failure)
+        } else {
+            alert.titleText = String(error)
+            alert.descriptionText = ""
+        }
         alert.launch()
     }
 
-    // Resolves with the file the user chose in a dialog of `launcher`, remembering its folder
-    // for the next dialog; a cancel rejects with "user-rejected".
-    function chooseFile(launcher) {
-        return launcher.launch().then(function () {
-            var url = launcher.dialog.selectedFile
-            var folder = NewPath.fromUrl(url)
-            if (folder !== null && folder.parent !== null)
-                settings.dialogFolderPath = folder.parent.url
-            launcher.exit()
+    // The file the user chose in a dialog of `launcher` (see DialogLauncher.chooseFile), its
+    // folder kept for the next dialog.
+    function chooseFile(launcher, suffix) {
+        return launcher.chooseFile(suffix).then(function (url) {
+            settings.dialogFolderPath = NewPath.fromUrl(url).parent.url
             return url
-        }, function () {
-            launcher.exit()
-            throw new Error("user-rejected")
         })
     }
 
     function processImport() {
         var importFile = Promisify.promisify(root.consoleFileList.importFile).bind(root.consoleFileList)
-        return chooseFile(importLauncher).then(function (url) {
+        return chooseFile(importLauncher, "").then(function (url) {
             overlay.open()
             return Timeout.wait(1000).then(function () { return importFile(url) })
         }).then(function (ok) {
@@ -106,7 +111,9 @@ Item {
 
     function processExport() {
         var exportFile = Promisify.promisify(root.consoleFileList.exportFile).bind(root.consoleFileList)
-        return chooseFile(exportLauncher).then(function (url) {
+        return chooseFile(exportLauncher, "tk46").then(function (url) {
+            return replaceConfirm.askFor(url)
+        }).then(function (url) {
             overlay.open()
             return Timeout.wait(1000).then(function () { return exportFile(url) })
         }).then(function (ok) {
@@ -296,10 +303,12 @@ Item {
     DialogLauncher {
         id: importLauncher
         dialogComponent: root.importDialog
+        qtFileDialog: true
     }
     DialogLauncher {
         id: exportLauncher
         dialogComponent: root.exportDialog
+        qtFileDialog: true
     }
     Component {
         id: importDialogComponent
@@ -339,6 +348,10 @@ Item {
         id: rename
         objectName: "renameWindow"
         maximumLength: 20
+    }
+    ReplaceConfirmWindow {
+        id: replaceConfirm
+        objectName: "replaceConfirmWindow"
     }
     AlertWindow {
         id: alert

@@ -46,6 +46,7 @@ Item {
     readonly property alias loadConfirmWindow: loadConfirm
     readonly property alias newFileWindow: newFile
     readonly property alias renameWindow: rename
+    readonly property alias replaceConfirmWindow: replaceConfirm
     readonly property alias overlay: overlay
     readonly property alias busyCover: busyCover
 
@@ -87,9 +88,20 @@ Item {
         var message = error instanceof Error ? error.message : error
         if (message === "user-rejected")
             return
-        alert.titleText = message === "backend-import-failed" ? qsTr("Failed to import the Sound Pad Files")
-                                                              : String(error)
-        alert.descriptionText = ""
+        var failure = root.fileList ? root.fileList.lastFailure : ""
+        if (message === "dialog-unavailable") {
+            alert.titleText = DialogSupport.unavailableTitle()
+            alert.descriptionText = DialogSupport.unavailableDescription(error)
+        } else if (message === "backend-import-failed") {
+            alert.titleText = qsTr("Failed to import the Sound Pad Files")
+            alert.descriptionText = FileFailureText.importFailure(failure, qsTr("This is not a sound pad file."))
+        } else if (message === "backend-export-failed") {
+            alert.titleText = qsTr("Failed to export the Sound Pad Files")
+            alert.descriptionText = FileFailureText.exportFailure(failure)
+        } else {
+            alert.titleText = String(error)
+            alert.descriptionText = ""
+        }
         alert.launch()
     }
 
@@ -108,19 +120,12 @@ Item {
             root.synchronizer.releaseEditAuthorityRequest()
     }
 
-    // Resolves with the file the user chose in a dialog of `launcher`, remembering its folder
-    // for the next dialog; a cancel rejects with "user-rejected".
-    function chooseFile(launcher) {
-        return launcher.launch().then(function () {
-            var url = launcher.dialog.selectedFile
-            var file = NewPath.fromUrl(url)
-            if (file !== null && file.parent !== null)
-                settings.dialogFolderPath = file.parent.url
-            launcher.exit()
+    // The file the user chose in a dialog of `launcher` (see DialogLauncher.chooseFile), its
+    // folder kept for the next dialog.
+    function chooseFile(launcher, suffix) {
+        return launcher.chooseFile(suffix).then(function (url) {
+            settings.dialogFolderPath = NewPath.fromUrl(url).parent.url
             return url
-        }, function () {
-            launcher.exit()
-            throw new Error("user-rejected")
         })
     }
 
@@ -208,7 +213,7 @@ Item {
 
     function processImport() {
         var importFile = Promisify.promisify(root.fileList.importFile).bind(root.fileList)
-        return chooseFile(importLauncher).then(function (url) {
+        return chooseFile(importLauncher, "").then(function (url) {
             overlay.open()
             return Timeout.wait(1000).then(function () { return importFile(url) })
         }).then(function (ok) {
@@ -224,7 +229,9 @@ Item {
 
     function processExport() {
         var exportFile = Promisify.promisify(root.fileList.exportFile).bind(root.fileList)
-        return chooseFile(exportLauncher).then(function (url) {
+        return chooseFile(exportLauncher, "tk46pad").then(function (url) {
+            return replaceConfirm.askFor(url)
+        }).then(function (url) {
             overlay.open()
             return Timeout.wait(1000).then(function () { return exportFile(url) })
         }).then(function (ok) {
@@ -375,10 +382,12 @@ Item {
     DialogLauncher {
         id: importLauncher
         dialogComponent: root.importDialog
+        qtFileDialog: true
     }
     DialogLauncher {
         id: exportLauncher
         dialogComponent: root.exportDialog
+        qtFileDialog: true
     }
     Component {
         id: importDialogComponent
@@ -418,6 +427,10 @@ Item {
         id: rename
         objectName: "renameWindow"
         maximumLength: 20
+    }
+    ReplaceConfirmWindow {
+        id: replaceConfirm
+        objectName: "replaceConfirmWindow"
     }
     AlertWindow {
         id: alert
