@@ -108,6 +108,7 @@ void SimPadEngine::onUploadAnnounced(uint8_t pad, const SimSampleLink&)
     m_uploadPad = pad;
     m_uploadTotal = 0;
     m_upload.clear();
+    ++m_counts.announced;
 }
 
 void SimPadEngine::onSampleData(const SimHostFrame& frame, const SimSampleLink& link)
@@ -123,8 +124,10 @@ void SimPadEngine::onSampleData(const SimHostFrame& frame, const SimSampleLink& 
     if (m_upload.size() < m_uploadTotal) return;
     // The last piece comes padded to whole 7-byte groups.
     m_upload.resize(m_uploadTotal);
-    m_pads[m_uploadPad] = m_upload;
-    ++m_counts.uploads;
+    if (!m_faults.dropUpload) {
+        m_pads[m_uploadPad] = m_upload;
+        ++m_counts.uploads;
+    }
     m_savingPad = m_uploadPad;
     m_uploadPad = -1;
     m_upload.clear();
