@@ -74,6 +74,17 @@ void SimPadEngine::onAttached(const SimSampleLink& link)
     }
 }
 
+void SimPadEngine::onLineReset(const SimSampleLink& link)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    // An upload cut off by the cable is dropped; the pads are back at idle. A save under way
+    // still finishes.
+    if (m_uploadPad < 0) return;
+    m_uploadPad = -1;
+    m_upload.clear();
+    if (m_savingPad < 0) link.set(kSoundpadStateItem, 0, kIdle, false);
+}
+
 bool SimPadEngine::acceptsStateRequest(uint32_t)
 {
     std::lock_guard<std::mutex> lock(m_lock);

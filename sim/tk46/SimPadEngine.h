@@ -48,6 +48,7 @@ public:
     void record(SimTK46& sim, int pad, Bytes sample);
 
     void onAttached(const SimSampleLink& link) override;
+    void onLineReset(const SimSampleLink& link) override;
     bool acceptsStateRequest(uint32_t value) override;
     void onDownloadRequested(uint8_t pad, const SimSampleLink& link) override;
     void onUploadAnnounced(uint8_t pad, const SimSampleLink& link) override;

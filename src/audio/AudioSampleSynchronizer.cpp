@@ -462,23 +462,41 @@ void AudioSampleSynchronizer::onConnected()
     }
     // Sounds may have changed here while no mixer was there to take them.
     std::array<Pad, kPads> pads = loadStore();
-    std::lock_guard<std::mutex> lock(m_stateLock);
-    if (!m_hasSession || status() == Uninitialized) {
-        return;
-    }
-    if (status() == Disconnected || status() == Idle) {
-        m_cache = std::move(pads);
-    }
-    if (status() == Disconnected) {
-        m_status.store(Idle);
-        // What the mixer holds is looked at anew; the store's marks say what changed here.
-        m_syncFlags.fill(InSync);
-    }
-    if (status() == Idle && m_db != nullptr) {
+    uint64_t epoch;
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        if (!m_hasSession || status() == Uninitialized) {
+            return;
+        }
+        if (status() == Disconnected || status() == Idle) {
+            m_cache = std::move(pads);
+        }
+        if (status() == Disconnected) {
+            m_status.store(Idle);
+            // What the mixer holds is looked at anew; the store's marks say what changed here.
+            m_syncFlags.fill(InSync);
+        }
+        if (status() != Idle || m_db == nullptr) {
+            return;
+        }
         rearmLocked();
         if (runCheckLocked(Check::Download)) {
             raise(kSync);
         }
+        if (m_deviceState != kStateEditing) {
+            return;
+        }
+        epoch = m_epoch;
+    }
+    // Still editing for a computer that went away with the authority: nobody holds it now.
+    giveBack(epoch);
+}
+
+void AudioSampleSynchronizer::giveBack(uint64_t epoch)
+{
+    std::unique_ptr<TK46WriteParamMessage> back(new (std::nothrow) TK46WriteParamMessage(kStateItem, 0, 0, kStateIdle));
+    if (back && sendInEpoch(std::move(back), epoch) >= 0) {
+        qCInfo(lcAudio) << "sound-pad edit authority given back to the mixer: nobody here holds it";
     }
 }
 
@@ -925,11 +943,7 @@ bool AudioSampleSynchronizer::switchAuthority(eSynchronizerStatus from, eSynchro
     if (result != 0 && sent && to == Editing) {
         // The mixer may still take the request late and sit editing with nobody holding the
         // authority: it is given back at once. Its echo is not waited for.
-        std::unique_ptr<TK46WriteParamMessage> back(new (std::nothrow)
-                                                         TK46WriteParamMessage(kStateItem, 0, 0, kStateIdle));
-        if (back && sendInEpoch(std::move(back), epoch) >= 0) {
-            qCWarning(lcAudio) << "sound-pad edit authority not granted in time: given back to the mixer";
-        }
+        giveBack(epoch);
     }
     std::lock_guard<std::mutex> lock(m_stateLock);
     if (result != 0 || epoch != m_epoch || status() != from) {

@@ -167,6 +167,8 @@ private:
     // Keeps a sound changed here before the mixer's newer one replaces it; false when it
     // could not be kept (the pad is then left alone).
     bool keepConflict(int pad);
+    // Writes idle into the sound-pad state without waiting for the echo.
+    void giveBack(uint64_t epoch);
 
     // Worker.
     void onDisconnected();
