@@ -318,9 +318,10 @@ TEST_F(SampleSyncApiTest, TheApiServesTheNewestSynchroniserAndAnOldOneLeavesItAl
 TEST_F(SampleSyncApiTest, ProgressOfAnUploadIsTheShareSent)
 {
     start();
-    storePad(0, sound(480000));
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
+    storePad(0, sound(480000));
     std::promise<double> at100352;
     mixer.onPiece = [&](TK46::TK46SampleDataMessage const& piece) {
         if (piece.pieceIndex == 14) at100352.set_value(api->progress());
@@ -351,6 +352,7 @@ TEST_F(SampleSyncTest, UploadsArePiecesOfAtMost7168BytesAndEndOnTheMixersWord)
     start();
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
     for (Case const& c : {Case{7168, {7168}}, Case{7169, {7168, 1}}, Case{20, {20}}}) {
         SCOPED_TRACE(c.size);
         std::size_t const before = mixer.uploadPieces().size();
@@ -369,6 +371,7 @@ TEST_F(SampleSyncTest, ChangedPadsGoOneAfterAnotherWithoutWaitingForTheMixer)
     start();
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
     // The mixer reports "sample present" after a save: that counts as arrived.
     storePad(0, sound(100, 1));
     storePad(4, sound(300, 2));
@@ -425,6 +428,7 @@ TEST_F(SampleSyncTest, ASoundNotInThePadsFormatIsNeverSent)
     start();
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
     struct Case {
         char const* what;
         QByteArray bytes;
