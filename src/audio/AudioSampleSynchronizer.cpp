@@ -899,10 +899,7 @@ void AudioSampleSynchronizer::onSyncedFromDevice()
     }
     std::lock_guard<std::mutex> lock(m_stateLock);
     if (stored) {
-        SoundPadIO::PadMark mark;
-        mark.agreedKnown = true;
-        mark.agreedHash = hash & 0x7FFFFFFF;
-        m_cache[pad] = Pad{bytes, hash, padFormat(), mark};
+        m_cache[pad] = Pad{bytes, hash, padFormat(), SoundPadIO::PadMark()};
     } else {
         qCWarning(lcAudio) << "pad" << pad << "downloaded but not stored";
     }
@@ -1063,9 +1060,6 @@ bool AudioSampleSynchronizer::runCheckLocked(Check check, uint32_t mixerChanged)
         if (!local.pcm.isEmpty() && device == local.hash) {
             m_syncFlags[pad] = InSync;
             m_refusedPads &= ~bit;
-            if (!local.mark.agreedKnown || local.mark.agreedHash != device) {
-                agreeLocked(pad, device);
-            }
             continue;
         }
         m_syncFlags[pad] = NeedsDownload;
@@ -1202,10 +1196,14 @@ void AudioSampleSynchronizer::failTransferLocked(int pad, PadNotice notice, std:
 void AudioSampleSynchronizer::agreeLocked(int pad, uint32_t hash31)
 {
     SoundPadIO::PadMark& mark = m_cache[pad].mark;
-    mark.agreedKnown = true;
-    mark.agreedHash = hash31;
-    if (mark.changed && mark.changedHash == hash31) {
-        mark.changed = false;
+    if (!mark.changed) {
+        return; // nothing changed here: nothing to note
+    }
+    if (mark.changedHash == hash31) {
+        mark = SoundPadIO::PadMark();
+    } else {
+        mark.agreedKnown = true;
+        mark.agreedHash = hash31;
     }
     m_agreePads |= padBit(pad);
     m_agreeHash[pad] = hash31;

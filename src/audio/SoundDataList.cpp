@@ -138,13 +138,18 @@ bool SoundDataList::apply(int index, SoundData* data) {
     // A files-page load writes every pad; a pad given the sound it holds is no change, and
     // must not be sent over a mixer sound that is still to be fetched.
     SoundData current;
-    if (QFileInfo::exists(filePath(index)) && load(index, current) && current.format() == data->format() &&
-        current.pcm()->data() == data->pcm()->data())
+    const bool held = QFileInfo::exists(filePath(index)) && load(index, current);
+    if (held && current.format() == data->format() && current.pcm()->data() == data->pcm()->data())
         return true;
     // The mark goes first: it names the sound it is for, so a sound that then fails to save
-    // leaves a mark that matches nothing.
+    // leaves a mark that matches nothing. A pad not marked yet holds what its mixer held.
     const uint32_t hash = hash31(*data);
-    if (!updateMarks(index, [hash](PadMark& m) {
+    const uint32_t before = hash31(current);
+    if (!updateMarks(index, [hash, held, before](PadMark& m) {
+            if (!m.changed) {
+                m.agreedKnown = held;
+                m.agreedHash = held ? before : 0;
+            }
             m.changed = true;
             m.changedHash = hash;
             return true;
@@ -159,27 +164,28 @@ bool SoundDataList::apply(int index, SoundData* data) {
 bool SoundDataList::storeFromMixer(int index, SoundData& data) {
     if (!QDir().mkpath(m_directory) || !writeSound(index, data))
         return false;
-    const uint32_t hash = hash31(data);
-    if (!updateMarks(index, [hash](PadMark& m) {
+    // The pad now holds what the mixer holds: no longer changed here.
+    if (!updateMarks(index, [](PadMark& m) {
+            if (!m.changed && !m.agreedKnown)
+                return false;
             m = PadMark();
-            m.agreedKnown = true;
-            m.agreedHash = hash;
             return true;
         }))
-        qCWarning(lcAudio) << "pad" << index << "stored, but its agreed checksum was not saved";
+        qCWarning(lcAudio) << "pad" << index << "stored, but its mark was not cleared";
     emit listChanged(index);
     return true;
 }
 
 bool SoundDataList::confirmOnMixer(int index, uint32_t hash31) {
     return updateMarks(index, [hash31](PadMark& m) {
-        const bool done = m.changed && m.changedHash == hash31;
-        if (!done && m.agreedKnown && m.agreedHash == hash31)
+        if (!m.changed || (m.agreedKnown && m.agreedHash == hash31))
             return false;
-        if (done)
-            m.changed = false;
-        m.agreedKnown = true;
-        m.agreedHash = hash31;
+        if (m.changedHash == hash31)
+            m = PadMark();
+        else {
+            m.agreedKnown = true;
+            m.agreedHash = hash31;
+        }
         return true;
     });
 }

@@ -10,14 +10,15 @@ namespace SoundPadIO {
 
 class SoundData;
 
-// What the store knows of a pad beside its sound, kept in pads.json beside the sound files
-// so that it outlives the program and every mixer connection.
+// A pad changed here and not yet confirmed by a mixer, kept in pads.json beside the sound
+// files so that it outlives the program and every mixer connection. A pad without a mark
+// holds what its mixer last held.
 struct PadMark {
-    // Changed here and not yet confirmed by a mixer; changedHash is the 31-bit checksum of
-    // the sound that was applied.
+    // changedHash is the 31-bit checksum of the sound that was applied.
     bool changed = false;
     uint32_t changedHash = 0;
-    // The mixer's checksum of the sound both sides last held alike.
+    // The checksum of the sound the pad held before the change: what both sides last held
+    // alike (unknown when the pad was empty).
     bool agreedKnown = false;
     uint32_t agreedHash = 0;
 };
@@ -53,8 +54,9 @@ public:
     // The mixer's side (a sample synchroniser), any thread.
     // Saves a sound fetched from a mixer: the pad is then as the mixer holds it, not changed here.
     bool storeFromMixer(int index, SoundData& data);
-    // The mixer holds hash31 on the pad: that is now agreed, and a change of exactly that sound
-    // is no longer pending. False when the marks could not be saved.
+    // The mixer holds hash31 on the pad: a change of exactly that sound is no longer pending,
+    // and for another change that is now what both sides held alike. False when the marks
+    // could not be saved.
     bool confirmOnMixer(int index, uint32_t hash31);
     PadMark mark(int index) const;
     // Copies the pad's sound to a new file beside it, before a mixer's sound replaces it;
