@@ -164,8 +164,9 @@ bool SoundDataList::apply(int index, SoundData* data) {
 bool SoundDataList::storeFromMixer(int index, SoundData& data) {
     if (!QDir().mkpath(m_directory) || !writeSound(index, data))
         return false;
-    // The pad now holds what the mixer holds: no longer changed here.
-    if (!updateMarks(index, [](PadMark& m) {
+    // The pad now holds what the mixer holds: no longer changed here. Without any mark there
+    // is nothing to clear, and a download costs no more than its sound.
+    if (QFileInfo::exists(marksPath()) && !updateMarks(index, [](PadMark& m) {
             if (!m.changed && !m.agreedKnown)
                 return false;
             m = PadMark();
