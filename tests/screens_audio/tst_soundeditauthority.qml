@@ -13,7 +13,7 @@ Item {
     height: 900
 
     QtObject {
-        id: synchronizer
+        id: fakeSynchronizer
         signal editAuthorityLostSignal()
         property bool loseOnGet: false
         property int releases: 0
@@ -31,7 +31,7 @@ Item {
     }
 
     QtObject {
-        id: store
+        id: fakeStore
         property var applied: []
         function apply(pad, data) {
             applied = applied.concat([pad])
@@ -43,8 +43,8 @@ Item {
         id: windowComponent
         SoundEditWindow {
             targetPadIndex: 2
-            synchronizer: synchronizer
-            padSounds: store
+            synchronizer: fakeSynchronizer
+            padSounds: fakeStore
         }
     }
 
@@ -57,8 +57,8 @@ Item {
         }
 
         function init() {
-            store.applied = []
-            synchronizer.releases = 0
+            fakeStore.applied = []
+            fakeSynchronizer.releases = 0
         }
 
         function test_sendOutcome_data() {
@@ -74,11 +74,11 @@ Item {
             tryCompare(window, "opened", true, 20000)
             window.importFile(world.writeTestWave("authority.wav", 1))
             tryCompare(window.editor, "available", true, 60000)
-            synchronizer.loseOnGet = data.lost
+            fakeSynchronizer.loseOnGet = data.lost
             window.sendToTK()
             tryCompare(window, "sending", false, 60000)
-            compare(store.applied, [2])
-            compare(synchronizer.releases, 1)
+            compare(fakeStore.applied, [2])
+            compare(fakeSynchronizer.releases, 1)
             if (data.lost) {
                 tryCompare(window.alertWindow, "visible", true, 20000)
                 compare(window.alertWindow.titleText, "The TK46 was disconnected.")
