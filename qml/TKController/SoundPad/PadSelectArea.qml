@@ -18,8 +18,8 @@ Item {
     readonly property bool online: TK46ConnectionWatcher.online
     readonly property alias padRepeater: pads
     // The synchroniser's word on each pad, read again whenever it reports one or the mixer's
-    // pads move.
-    property QtObject synchronizer: AppServices.service("AudioSampleSynchronizerAPI")
+    // pads move. Looked up once, on completion.
+    property QtObject synchronizer: null
     property int stepRevision: 0
 
     implicitWidth: grid.width
@@ -221,5 +221,8 @@ Item {
     }
     onVisibleChanged: placeMarkerNow()
     onWidthChanged: placeMarkerNow()
-    Component.onCompleted: placeMarkerNow()
+    Component.onCompleted: {
+        synchronizer = AppServices.service("AudioSampleSynchronizerAPI")
+        placeMarkerNow()
+    }
 }

@@ -28,8 +28,11 @@ Frame {
     }
 
     // A pad the synchroniser could not bring in step, or a sound it kept aside: said at once.
+    // The synchroniser is looked up once, on completion.
+    property QtObject synchronizer: null
+    Component.onCompleted: synchronizer = AppServices.service("AudioSampleSynchronizerAPI")
     Connections {
-        target: AppServices.service("AudioSampleSynchronizerAPI")
+        target: root.synchronizer
         ignoreUnknownSignals: true
         function onPadAlertSignal(pad, message, keptPath) {
             padAlert.titleText = message
