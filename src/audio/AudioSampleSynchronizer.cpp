@@ -783,7 +783,7 @@ int32_t AudioSampleSynchronizer::exchange(uint32_t value, uint64_t epoch, uint64
 
 void AudioSampleSynchronizer::onStateChanged()
 {
-    std::lock_guard<std::mutex> lock(m_stateLock);
+    std::unique_lock<std::mutex> lock(m_stateLock);
     if (m_db == nullptr) {
         return;
     }
@@ -859,6 +859,13 @@ void AudioSampleSynchronizer::onStateChanged()
     }
     if (marked) {
         raise(kSync);
+    }
+    // Editing with nobody here holding the authority (a late echo, or a computer that went
+    // away holding it): given back, so that the pads can move again.
+    if (m_deviceState == kStateEditing && status() == Idle && m_hasSession) {
+        uint64_t const epoch = m_epoch;
+        lock.unlock();
+        giveBack(epoch);
     }
 }
 
