@@ -74,6 +74,17 @@ void SimPadEngine::onAttached(const SimSampleLink& link)
     }
 }
 
+void SimPadEngine::onLineReset(const SimSampleLink& link)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    // An upload cut off by the cable is dropped; the pads are back at idle. A save under way
+    // still finishes.
+    if (m_uploadPad < 0) return;
+    m_uploadPad = -1;
+    m_upload.clear();
+    if (m_savingPad < 0) link.set(kSoundpadStateItem, 0, kIdle, false);
+}
+
 bool SimPadEngine::acceptsStateRequest(uint32_t)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -108,6 +119,7 @@ void SimPadEngine::onUploadAnnounced(uint8_t pad, const SimSampleLink&)
     m_uploadPad = pad;
     m_uploadTotal = 0;
     m_upload.clear();
+    ++m_counts.announced;
 }
 
 void SimPadEngine::onSampleData(const SimHostFrame& frame, const SimSampleLink& link)
@@ -123,8 +135,10 @@ void SimPadEngine::onSampleData(const SimHostFrame& frame, const SimSampleLink& 
     if (m_upload.size() < m_uploadTotal) return;
     // The last piece comes padded to whole 7-byte groups.
     m_upload.resize(m_uploadTotal);
-    m_pads[m_uploadPad] = m_upload;
-    ++m_counts.uploads;
+    if (!m_faults.dropUpload) {
+        m_pads[m_uploadPad] = m_upload;
+        ++m_counts.uploads;
+    }
     m_savingPad = m_uploadPad;
     m_uploadPad = -1;
     m_upload.clear();

@@ -20,11 +20,13 @@ struct SimPadFaults {
     uint32_t pieceSize = 7168;    // bytes per download piece; small ones make many pieces
     bool stayDownloading = false; // after a download's pieces the state stays at downloading
     uint32_t saveMs = 0;          // how long the mixer reports saving after an upload
+    bool dropUpload = false;      // an upload arrives whole but is not kept: saving, then idle with the old pad
 };
 
 struct SimPadCounts {
     uint32_t downloads = 0;   // pads sent
     uint32_t uploads = 0;     // pads stored
+    uint32_t announced = 0;   // uploads announced
     uint32_t piecesOut = 0;
     uint32_t piecesIn = 0;
 };
@@ -46,6 +48,7 @@ public:
     void record(SimTK46& sim, int pad, Bytes sample);
 
     void onAttached(const SimSampleLink& link) override;
+    void onLineReset(const SimSampleLink& link) override;
     bool acceptsStateRequest(uint32_t value) override;
     void onDownloadRequested(uint8_t pad, const SimSampleLink& link) override;
     void onUploadAnnounced(uint8_t pad, const SimSampleLink& link) override;

@@ -412,6 +412,7 @@ void SimTK46::resetLine()
     m_join.clear();
     m_joined = 0;
     m_out.clear();
+    if (m_sampleEngine) m_sampleEngine->onLineReset(sampleLink());
 }
 
 bool SimTK46::setParam(uint16_t item, uint16_t channel, uint32_t value, uint16_t element)

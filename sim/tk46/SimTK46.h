@@ -96,6 +96,8 @@ public:
     virtual ~SimSampleEngine() = default;
     // When the engine is set: its pads' statuses, checksums and idle state go into the image.
     virtual void onAttached(const SimSampleLink& link) = 0;
+    // The line was reset (a replug): a transfer cut off by it is abandoned.
+    virtual void onLineReset(const SimSampleLink&) {}
     // False: the request goes unanswered, as a mixer that does not hear it.
     virtual bool acceptsStateRequest(uint32_t value) = 0;
     // After the echo of pad x 256 + 3: the engine sends the pad and then sets the state back.

@@ -91,6 +91,9 @@ uint32_t AudioSampleSynchronizer::finalize()
     if (m_worker.joinable()) {
         m_worker.join();
     }
+    // The mixer object goes right after its session: the worker may have quit before it
+    // could report the authority lost with it.
+    onDisconnected();
     {
         // A mixer object detaches first; anything left attached is let go here, so that
         // nothing calls into a synchroniser that is about to go.
@@ -111,8 +114,10 @@ uint32_t AudioSampleSynchronizer::finalize()
         m_padStatus.fill(1);
         m_syncFlags.fill(InSync);
         m_deviceHash.fill(0);
-        m_skipPads = 0;
+        rearmLocked();
         m_authorityLost = false;
+        m_notices.clear();
+        m_agreePads = 0;
     }
     AudioSampleSynchronizerAPI::getInstance()->detach(this);
     m_status.store(Uninitialized);
@@ -266,7 +271,9 @@ uint32_t AudioSampleSynchronizer::status(eSynchronizerStatus& current, uint8_t& 
         done = m_txDone;
         total = m_txTotal;
     }
-    progress = total == 0 ? 0 : static_cast<uint8_t>(std::min<uint64_t>(done * 100 / total, 100));
+    // An upload is whole only on the mixer's word, which ends the Uploading status.
+    uint64_t const most = current == Uploading ? 99 : 100;
+    progress = total == 0 ? 0 : static_cast<uint8_t>(std::min<uint64_t>(done * 100 / total, most));
     return 0;
 }
 
@@ -283,6 +290,15 @@ uint32_t AudioSampleSynchronizer::sampleStatus(int pad) const
         return 5;
     }
     return m_padStatus[pad];
+}
+
+bool AudioSampleSynchronizer::inStep(int pad) const
+{
+    if (pad < 0 || pad >= kPads) {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    return m_syncFlags[pad] == InSync && !(m_refusedPads & padBit(pad)) && !m_cache[pad].changed();
 }
 
 ePadSyncRequest AudioSampleSynchronizer::syncRequest(int pad) const
@@ -319,7 +335,11 @@ int32_t AudioSampleSynchronizer::onReceived(Pexa::Communication::AbstractMessage
     }
     std::lock_guard<std::mutex> lock(m_stateLock);
     // Only the pad a download was asked for, and no more than a pad holds.
-    if (m_rxPad < 0 || piece->pad != m_rxPad || piece->totalSize == 0 || piece->totalSize > kMaxPadBytes) {
+    if (m_rxPad < 0 || piece->pad != m_rxPad || piece->totalSize == 0) {
+        return 0;
+    }
+    if (piece->totalSize > kMaxPadBytes) {
+        m_rxRefusedTotal = piece->totalSize;
         return 0;
     }
     bool const inProgress = m_rxDone > 0 && m_rxDone < m_rxTotal;
@@ -392,6 +412,8 @@ void AudioSampleSynchronizer::run()
         if (events & kGetEditAuthority) getEditAuthority();
         if (events & kReleaseEditAuthority) releaseEditAuthority();
         checkTransferTime();
+        checkRetries();
+        settle();
     }
 }
 
@@ -435,25 +457,46 @@ void AudioSampleSynchronizer::onDisconnected()
 
 void AudioSampleSynchronizer::onConnected()
 {
-    std::lock_guard<std::mutex> lock(m_stateLock);
-    if (!m_hasSession || status() == Uninitialized) {
+    if (status() == Uninitialized) {
         return;
     }
-    if (status() == Disconnected) {
-        m_status.store(Idle);
-        // What the mixer holds is looked at anew; sounds changed here and not yet sent stay
-        // due, so that a download never replaces them.
-        for (auto& flag : m_syncFlags) {
-            if (flag == NeedsDownload) {
-                flag = InSync;
-            }
+    // Sounds may have changed here while no mixer was there to take them.
+    std::array<Pad, kPads> pads = loadStore();
+    uint64_t epoch;
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        if (!m_hasSession || status() == Uninitialized) {
+            return;
         }
-    }
-    if (status() == Idle && m_db != nullptr) {
-        m_skipPads = 0;
+        if (status() == Disconnected || status() == Idle) {
+            m_cache = std::move(pads);
+        }
+        if (status() == Disconnected) {
+            m_status.store(Idle);
+            // What the mixer holds is looked at anew; the store's marks say what changed here.
+            m_syncFlags.fill(InSync);
+        }
+        if (status() != Idle || m_db == nullptr) {
+            return;
+        }
+        rearmLocked();
         if (runCheckLocked(Check::Download)) {
             raise(kSync);
         }
+        if (m_deviceState != kStateEditing) {
+            return;
+        }
+        epoch = m_epoch;
+    }
+    // Still editing for a computer that went away with the authority: nobody holds it now.
+    giveBack(epoch);
+}
+
+void AudioSampleSynchronizer::giveBack(uint64_t epoch)
+{
+    std::unique_ptr<TK46WriteParamMessage> back(new (std::nothrow) TK46WriteParamMessage(kStateItem, 0, 0, kStateIdle));
+    if (back && sendInEpoch(std::move(back), epoch) >= 0) {
+        qCInfo(lcAudio) << "sound-pad edit authority given back to the mixer: nobody here holds it";
     }
 }
 
@@ -464,11 +507,16 @@ void AudioSampleSynchronizer::onMasterDataUpdated()
     }
     std::array<Pad, kPads> pads = loadStore();
     std::lock_guard<std::mutex> lock(m_stateLock);
+    for (int pad = 0; pad < kPads; ++pad) {
+        if (pads[pad].hash != m_cache[pad].hash || pads[pad].format != m_cache[pad].format) {
+            m_refusedPads &= ~padBit(pad); // another sound: judged afresh
+        }
+    }
     m_cache = std::move(pads);
     if (status() == Idle && m_db != nullptr) {
-        // The user changed these sounds: they go to the mixer, also over a pending download.
-        m_skipPads = 0;
-        if (runCheckLocked(Check::Upload, kAllPads)) {
+        // Only the sounds changed here go to the mixer; a pad still to be fetched is fetched.
+        rearmLocked();
+        if (runCheckLocked(Check::Upload)) {
             raise(kSync);
         }
     }
@@ -493,19 +541,24 @@ void AudioSampleSynchronizer::sync()
     for (int pad = 0; pad < kPads; ++pad) {
         ePadSyncRequest flag;
         uint32_t padStatus;
+        bool conflict;
         {
             std::lock_guard<std::mutex> lock(m_stateLock);
             if (epoch != m_epoch || status() != Idle) {
                 return;
             }
-            if (m_skipPads & padBit(pad)) {
+            if ((m_skipPads & padBit(pad)) || m_retryAt[pad] != Clock::time_point()) {
                 continue;
             }
             flag = m_syncFlags[pad];
             padStatus = m_padStatus[pad];
+            conflict = (m_conflictPads & padBit(pad)) != 0;
         }
         bool started = false;
         if (padStatus == 2 && flag == NeedsDownload) {
+            if (conflict && !keepConflict(pad)) {
+                continue;
+            }
             started = startDownload(pad, epoch);
         } else if ((padStatus == 0 || padStatus == 2) && flag == NeedsUpload) {
             started = startUpload(pad, epoch);
@@ -515,11 +568,25 @@ void AudioSampleSynchronizer::sync()
         if (started) {
             return;
         }
-        std::lock_guard<std::mutex> lock(m_stateLock);
-        if (epoch == m_epoch) {
-            m_skipPads |= padBit(pad);
-        }
     }
+}
+
+bool AudioSampleSynchronizer::keepConflict(int pad)
+{
+    QString const kept = m_store != nullptr ? m_store->keepAside(pad) : QString();
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    if (kept.isEmpty()) {
+        // Never fetched over a sound nobody could keep: it stays as it is until the next check.
+        qCWarning(lcAudio) << "pad" << pad << "not fetched: the sound changed here could not be kept";
+        m_skipPads |= padBit(pad);
+        m_refusedPads |= padBit(pad);
+        return false;
+    }
+    m_conflictPads &= ~padBit(pad);
+    qCInfo(lcAudio) << "pad" << pad << "changed here and on the mixer: the mixer's sound wins, this one is kept as"
+                    << kept;
+    noticeLocked(pad, PadNotice::KeptAside, kept.toStdString());
+    return true;
 }
 
 bool AudioSampleSynchronizer::startDownload(int pad, uint64_t epoch)
@@ -536,6 +603,7 @@ bool AudioSampleSynchronizer::startDownload(int pad, uint64_t epoch)
         m_rxTotal = 0;
         m_rxDone = 0;
         m_rxPieces = 0;
+        m_rxRefusedTotal = 0;
         m_rxBuffer.clear();
     }
     uint64_t echo = 0;
@@ -549,6 +617,8 @@ bool AudioSampleSynchronizer::startDownload(int pad, uint64_t epoch)
         m_currentPad = -1;
         m_rxPad = -1;
         m_rxBuffer.clear();
+        m_rxRefusedTotal = 0;
+        failTransferLocked(pad, PadNotice::DownloadFailed, "the mixer did not grant the download");
         return false;
     }
     m_echoSeq = echo;
@@ -567,6 +637,7 @@ bool AudioSampleSynchronizer::startUpload(int pad, uint64_t epoch)
         }
         if (!uploadableLocked(pad)) {
             m_syncFlags[pad] = InSync; // nothing to send until the store holds a pad sound
+            m_refusedPads |= padBit(pad);
             return false;
         }
         pcm = m_cache[pad].pcm;
@@ -587,6 +658,7 @@ bool AudioSampleSynchronizer::startUpload(int pad, uint64_t epoch)
         if (result != 0 || status() != Idle) {
             qCWarning(lcAudio) << "pad" << pad << "not uploaded: the mixer did not grant the upload";
             m_currentPad = -1;
+            failTransferLocked(pad, PadNotice::UploadFailed, "the mixer did not grant the upload");
             return false;
         }
         m_echoSeq = echo;
@@ -643,18 +715,17 @@ int32_t AudioSampleSynchronizer::sendPadSample(int pad, QByteArray const& pcm, u
         }
         offset += size;
         index = static_cast<uint8_t>(index + 1);
-        {
-            std::lock_guard<std::mutex> lock(m_stateLock);
-            m_txDone = offset;
-        }
         if (!pause(m_timings.chunkPause)) {
             return static_cast<int32_t>(kFailure);
         }
+        // A piece counts once its pause is over.
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        m_txDone = offset;
     }
     return 0;
 }
 
-int32_t AudioSampleSynchronizer::exchange(uint32_t value, uint64_t epoch, uint64_t* echoSeq)
+int32_t AudioSampleSynchronizer::exchange(uint32_t value, uint64_t epoch, uint64_t* echoSeq, bool* sent)
 {
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
@@ -676,6 +747,7 @@ int32_t AudioSampleSynchronizer::exchange(uint32_t value, uint64_t epoch, uint64
     if (result < 0) {
         return result;
     }
+    if (sent != nullptr) *sent = true;
     auto const deadline = Clock::now() + std::chrono::milliseconds(m_timings.exchangeTimeout);
     for (;;) {
         if (!pause(m_timings.poll)) {
@@ -711,7 +783,7 @@ int32_t AudioSampleSynchronizer::exchange(uint32_t value, uint64_t epoch, uint64
 
 void AudioSampleSynchronizer::onStateChanged()
 {
-    std::lock_guard<std::mutex> lock(m_stateLock);
+    std::unique_lock<std::mutex> lock(m_stateLock);
     if (m_db == nullptr) {
         return;
     }
@@ -771,15 +843,15 @@ void AudioSampleSynchronizer::onStateChanged()
         if (previous == kStateRecArming && !m_deviceRecorded) {
             m_recordedPads = 0;
         } else if (m_deviceRecorded) {
-            m_skipPads = 0;
+            rearmLocked();
             marked = runCheckLocked(Check::Download, m_recordedPads) || marked;
             m_deviceRecorded = false;
             m_recordedPads = 0;
         } else if (previous == kStateUninitialized) {
-            m_skipPads = 0;
+            rearmLocked();
             marked = runCheckLocked(Check::Download) || marked;
         } else if (previous == kStateSaving && !transferring) {
-            m_skipPads = 0;
+            rearmLocked();
             marked = runCheckLocked(Check::Upload) || marked;
         }
         // Pads left marked because the mixer was busy go now that it is idle.
@@ -787,6 +859,13 @@ void AudioSampleSynchronizer::onStateChanged()
     }
     if (marked) {
         raise(kSync);
+    }
+    // Editing with nobody here holding the authority (a late echo, or a computer that went
+    // away holding it): given back, so that the pads can move again.
+    if (m_deviceState == kStateEditing && status() == Idle && m_hasSession) {
+        uint64_t const epoch = m_epoch;
+        lock.unlock();
+        giveBack(epoch);
     }
 }
 
@@ -823,11 +902,11 @@ void AudioSampleSynchronizer::onSyncedFromDevice()
         data.pcm()->setData(bytes);
         data.setFormat(padFormat());
         hash = data.pcm()->hash();
-        stored = m_store->apply(pad, &data);
+        stored = m_store->storeFromMixer(pad, data);
     }
     std::lock_guard<std::mutex> lock(m_stateLock);
     if (stored) {
-        m_cache[pad] = Pad{bytes, hash, padFormat()};
+        m_cache[pad] = Pad{bytes, hash, padFormat(), SoundPadIO::PadMark()};
     } else {
         qCWarning(lcAudio) << "pad" << pad << "downloaded but not stored";
     }
@@ -863,7 +942,13 @@ bool AudioSampleSynchronizer::switchAuthority(eSynchronizerStatus from, eSynchro
     if (status() != from) {
         return false;
     }
-    int32_t const result = exchange(mixerState, epoch);
+    bool sent = false;
+    int32_t const result = exchange(mixerState, epoch, nullptr, &sent);
+    if (result != 0 && sent && to == Editing) {
+        // The mixer may still take the request late and sit editing with nobody holding the
+        // authority: it is given back at once. Its echo is not waited for.
+        giveBack(epoch);
+    }
     std::lock_guard<std::mutex> lock(m_stateLock);
     if (result != 0 || epoch != m_epoch || status() != from) {
         return false;
@@ -903,7 +988,7 @@ std::array<AudioSampleSynchronizer::Pad, AudioSampleSynchronizer::kPads> AudioSa
         }
         SoundPadIO::SoundData data;
         m_store->load(i, data);
-        pads[i] = Pad{data.pcm()->data(), data.pcm()->hash(), data.format()};
+        pads[i] = Pad{data.pcm()->data(), data.pcm()->hash(), data.format(), m_store->mark(i)};
     }
     return pads;
 }
@@ -935,33 +1020,56 @@ bool AudioSampleSynchronizer::uploadableLocked(int pad) const
     return false;
 }
 
-bool AudioSampleSynchronizer::runCheckLocked(Check check, uint32_t forcedPads)
+bool AudioSampleSynchronizer::runCheckLocked(Check check, uint32_t mixerChanged)
 {
     refreshCachesLocked();
     bool marked = false;
     for (int pad = 0; pad < kPads; ++pad) {
         Pad const& local = m_cache[pad];
-        bool const forced = (forcedPads & padBit(pad)) != 0;
-        if (check == Check::Download) {
-            if (m_padStatus[pad] != 2 || (!local.pcm.isEmpty() && m_deviceHash[pad] == local.hash)) {
+        uint32_t const bit = padBit(pad);
+        uint32_t const device = m_deviceHash[pad];
+        bool const present = m_padStatus[pad] == 2;
+        if (local.changed()) {
+            uint32_t const mine = local.hash & 0x7FFFFFFF;
+            if (present && device == mine) {
+                m_syncFlags[pad] = InSync;
+                agreeLocked(pad, mine);
                 continue;
             }
-            if (m_syncFlags[pad] == NeedsUpload && !forced) {
-                continue; // a sound changed here and not yet sent wins over the mixer's older one
-            }
-            m_syncFlags[pad] = NeedsDownload;
-        } else {
-            if (local.pcm.isEmpty() || m_deviceHash[pad] == (local.hash & 0x7FFFFFFF)) {
+            // At a connection or after a recording, a mixer sound that moved since both sides
+            // last agreed wins; the one changed here is kept beside the store first.
+            bool const mixerMoved = (mixerChanged & bit) != 0 ||
+                                    (present && local.mark.agreedKnown && device != local.mark.agreedHash);
+            if (check == Check::Download && mixerMoved) {
+                m_syncFlags[pad] = NeedsDownload;
+                m_conflictPads |= bit;
+                marked = true;
                 continue;
-            }
-            if (m_syncFlags[pad] == NeedsDownload && !forced) {
-                continue; // the mixer's newer sound is still to be fetched
             }
             if (!uploadableLocked(pad)) {
+                m_syncFlags[pad] = InSync;
+                if (!(m_refusedPads & bit)) {
+                    m_refusedPads |= bit;
+                    bool const tooLong = static_cast<uint32_t>(local.pcm.size()) > kMaxPadBytes;
+                    noticeLocked(pad, tooLong ? PadNotice::TooLong : PadNotice::WrongFormat);
+                }
                 continue;
             }
             m_syncFlags[pad] = NeedsUpload;
+            marked = true;
+            continue;
         }
+        // Nothing but a sound changed here is ever sent: a pad whose download failed is
+        // fetched again, never overwritten with the store's older sound.
+        if (check == Check::Upload || !present) {
+            continue;
+        }
+        if (!local.pcm.isEmpty() && device == local.hash) {
+            m_syncFlags[pad] = InSync;
+            m_refusedPads &= ~bit;
+            continue;
+        }
+        m_syncFlags[pad] = NeedsDownload;
         marked = true;
     }
     return marked;
@@ -970,7 +1078,7 @@ bool AudioSampleSynchronizer::runCheckLocked(Check check, uint32_t forcedPads)
 bool AudioSampleSynchronizer::anyDueLocked() const
 {
     for (int pad = 0; pad < kPads; ++pad) {
-        if (m_syncFlags[pad] != InSync && !(m_skipPads & padBit(pad))) {
+        if (m_syncFlags[pad] != InSync && !(m_skipPads & padBit(pad)) && m_retryAt[pad] == Clock::time_point()) {
             return true;
         }
     }
@@ -984,11 +1092,19 @@ void AudioSampleSynchronizer::endDownloadLocked(bool stored)
         refreshCachesLocked();
         if (stored && m_deviceHash[pad] == m_cache[pad].hash) {
             m_syncFlags[pad] = InSync;
-        } else {
-            // Still due (the mixer's sound may have changed again meanwhile): the next check
-            // tries again.
+            m_tries[pad] = 0;
+            m_refusedPads &= ~padBit(pad);
+        } else if (stored) {
+            // The mixer's sound changed again meanwhile: fetched again.
             m_syncFlags[pad] = NeedsDownload;
-            m_skipPads |= padBit(pad);
+            failTransferLocked(pad, PadNotice::DownloadFailed, "the mixer's sound kept changing");
+        } else {
+            m_syncFlags[pad] = NeedsDownload;
+            if (m_rxRefusedTotal > kMaxPadBytes) {
+                failTransferLocked(pad, PadNotice::DownloadTooLong, std::to_string(m_rxRefusedTotal));
+            } else {
+                failTransferLocked(pad, PadNotice::DownloadFailed, "the mixer's sound did not arrive whole");
+            }
         }
     }
     m_currentPad = -1;
@@ -997,6 +1113,7 @@ void AudioSampleSynchronizer::endDownloadLocked(bool stored)
     m_rxTotal = 0;
     m_rxDone = 0;
     m_rxPieces = 0;
+    m_rxRefusedTotal = 0;
     m_status.store(Idle);
     raise(kSync); // on with the next pad
 }
@@ -1007,8 +1124,11 @@ void AudioSampleSynchronizer::endUploadLocked(bool confirmed)
     if (pad >= 0 && pad < kPads) {
         if (confirmed) {
             m_syncFlags[pad] = InSync;
+            m_tries[pad] = 0;
+            m_refusedPads &= ~padBit(pad);
+            agreeLocked(pad, m_txHash & 0x7FFFFFFF);
         } else {
-            m_skipPads |= padBit(pad);
+            failTransferLocked(pad, PadNotice::UploadFailed, "the mixer did not keep the sound");
         }
     }
     m_currentPad = -1;
@@ -1030,9 +1150,13 @@ void AudioSampleSynchronizer::confirmUploadLocked()
     refreshCachesLocked();
     int const pad = m_currentPad;
     uint32_t const padStatus = m_padStatus[pad];
-    if ((padStatus == 2 || padStatus == 3 || padStatus == 8) && m_deviceHash[pad] == (m_txHash & 0x7FFFFFFF)) {
-        endUploadLocked(true);
+    bool const kept = (padStatus == 2 || padStatus == 3 || padStatus == 8) && m_deviceHash[pad] == (m_txHash & 0x7FFFFFFF);
+    if (!kept) {
+        qCWarning(lcAudio) << "pad" << pad << "not uploaded: the mixer is back at idle with checksum" << m_deviceHash[pad]
+                           << "and status" << padStatus;
     }
+    // Back at idle, the mixer has said all it will about this upload.
+    endUploadLocked(kept);
 }
 
 void AudioSampleSynchronizer::dropTransferLocked()
@@ -1049,6 +1173,99 @@ void AudioSampleSynchronizer::dropTransferLocked()
     m_txDone = 0;
     m_txSent = false;
     m_txMixerBack = false;
+    m_rxRefusedTotal = 0;
+}
+
+void AudioSampleSynchronizer::rearmLocked()
+{
+    m_skipPads = 0;
+    m_tries.fill(0);
+    m_retryAt.fill(Clock::time_point());
+}
+
+void AudioSampleSynchronizer::failTransferLocked(int pad, PadNotice notice, std::string detail)
+{
+    if (pad < 0 || pad >= kPads) {
+        return;
+    }
+    if (++m_tries[pad] < kTransferTries) {
+        m_retryAt[pad] = Clock::now() + std::chrono::milliseconds(m_timings.retryPause);
+        return;
+    }
+    // Left until the next check; the screens say why.
+    m_tries[pad] = 0;
+    m_retryAt[pad] = Clock::time_point();
+    m_skipPads |= padBit(pad);
+    m_refusedPads |= padBit(pad);
+    noticeLocked(pad, notice, std::move(detail));
+}
+
+void AudioSampleSynchronizer::agreeLocked(int pad, uint32_t hash31)
+{
+    SoundPadIO::PadMark& mark = m_cache[pad].mark;
+    if (!mark.changed) {
+        return; // nothing changed here: nothing to note
+    }
+    if (mark.changedHash == hash31) {
+        mark = SoundPadIO::PadMark();
+    } else {
+        mark.agreedKnown = true;
+        mark.agreedHash = hash31;
+    }
+    m_agreePads |= padBit(pad);
+    m_agreeHash[pad] = hash31;
+}
+
+void AudioSampleSynchronizer::noticeLocked(int pad, PadNotice notice, std::string detail)
+{
+    m_notices.push_back(Notice{pad, notice, std::move(detail)});
+}
+
+void AudioSampleSynchronizer::checkRetries()
+{
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    if (status() != Idle) {
+        return;
+    }
+    auto const now = Clock::now();
+    bool due = false;
+    for (auto& at : m_retryAt) {
+        if (at != Clock::time_point() && at <= now) {
+            at = Clock::time_point();
+            due = true;
+        }
+    }
+    if (due) {
+        raise(kSync);
+    }
+}
+
+void AudioSampleSynchronizer::settle()
+{
+    uint32_t agree;
+    std::array<uint32_t, kPads> hashes;
+    std::vector<Notice> notices;
+    {
+        std::lock_guard<std::mutex> lock(m_stateLock);
+        agree = m_agreePads;
+        m_agreePads = 0;
+        hashes = m_agreeHash;
+        notices.swap(m_notices);
+    }
+    for (int pad = 0; pad < kPads && m_store != nullptr; ++pad) {
+        if ((agree & padBit(pad)) && !m_store->confirmOnMixer(pad, hashes[pad])) {
+            qCWarning(lcAudio) << "pad" << pad << "is on the mixer, but the store could not note it";
+        }
+    }
+    if (notices.empty()) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_observerLock);
+    for (Notice const& n : notices) {
+        for (std::size_t i = 0; i < m_observers.size(); ++i) {
+            m_observers[i]->onPadNotice(n.pad, n.notice, n.detail);
+        }
+    }
 }
 
 } // namespace TK46

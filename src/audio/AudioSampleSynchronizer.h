@@ -14,6 +14,7 @@
 // then the leaf locks of the state log and the events. No session call is made with the
 // state lock held, because the session holds its own lock while it calls onReceived.
 #include "audio/IAudioSampleSynchronizerObserver.h"
+#include "audio/SoundDataList.h"
 #include "mixer/device/IParameterDB.h"
 #include "mixer/device/IParameterDBObserver.h"
 #include "platform/transport/ISession.h"
@@ -33,10 +34,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-namespace SoundPadIO {
-class SoundDataList;
-}
 
 namespace TK46 {
 
@@ -61,6 +58,8 @@ struct SampleSyncTimings {
     // without progress (a piece received, or the mixer's word on an upload) before it fails.
     uint32_t exchangeTimeout = 20000;
     uint32_t chunkPause = 50;
+    // How long a pad whose transfer failed waits before it is tried again.
+    uint32_t retryPause = 2000;
 };
 
 class AudioSampleSynchronizer : public Pexa::IParameterDBObserver, public Pexa::Communication::ISessionObserver {
@@ -70,6 +69,8 @@ public:
     static constexpr uint32_t kChunkBytes = 7168;
     // Five seconds of the pads' format, 48 kHz mono 16-bit: the longest sound a pad holds.
     static constexpr uint32_t kMaxPadBytes = 480000;
+    // Tries of one pad's transfer before it is reported and left until the next check.
+    static constexpr uint32_t kTransferTries = 3;
     static constexpr uint16_t kStatusItem = 151;
     static constexpr uint16_t kHashItem = 152;
     static constexpr uint16_t kStateItem = 159;
@@ -114,6 +115,9 @@ public:
     // 1 without a database or for a pad above 5.
     uint32_t sampleStatus(int pad) const;
     ePadSyncRequest syncRequest(int pad) const;
+    // Whether the pad holds what the store holds, as far as the synchroniser knows: false
+    // while a transfer is due or was refused, or a sound changed here is not yet on the mixer.
+    bool inStep(int pad) const;
 
     // Database observer: any writer's thread, with the database locked.
     void onParameterChanged(Pexa::ParameterKey const& key, RVariant const& value, void* source) override;
@@ -139,6 +143,14 @@ private:
         QByteArray pcm;
         uint32_t hash = 0;
         QAudioFormat format;
+        SoundPadIO::PadMark mark;
+        // Changed here and not yet on the mixer: a mark that names this very sound.
+        bool changed() const { return mark.changed && !pcm.isEmpty() && mark.changedHash == (hash & 0x7FFFFFFF); }
+    };
+    struct Notice {
+        int pad;
+        PadNotice notice;
+        std::string detail;
     };
     using Clock = std::chrono::steady_clock;
 
@@ -149,6 +161,14 @@ private:
     void notifyGet(bool success);
     void notifyRelease(bool success);
     void notifyLost();
+    // Worker, no lock held: saves what the mixer confirmed and tells the observers.
+    void settle();
+    void checkRetries();
+    // Keeps a sound changed here before the mixer's newer one replaces it; false when it
+    // could not be kept (the pad is then left alone).
+    bool keepConflict(int pad);
+    // Writes idle into the sound-pad state without waiting for the echo.
+    void giveBack(uint64_t epoch);
 
     // Worker.
     void onDisconnected();
@@ -167,7 +187,8 @@ private:
     void checkTransferTime();
     // Writes value into item 159 and waits for the mixer to report it back. 0 on the echo;
     // the send's negative result, or kFailure on a time-out, a lost session or database.
-    int32_t exchange(uint32_t value, uint64_t epoch, uint64_t* echoSeq = nullptr);
+    // sent: whether the request went out.
+    int32_t exchange(uint32_t value, uint64_t epoch, uint64_t* echoSeq = nullptr, bool* sent = nullptr);
     int32_t sendInEpoch(std::unique_ptr<Pexa::Communication::AbstractMessage> message, uint64_t epoch);
     bool startDownload(int pad, uint64_t epoch);
     bool startUpload(int pad, uint64_t epoch);
@@ -176,13 +197,21 @@ private:
 
     // State lock held.
     void refreshCachesLocked();
-    bool runCheckLocked(Check check, uint32_t forcedPads = 0);
+    // mixerChanged: pads the mixer changed itself (a recording), whatever the checksums say.
+    bool runCheckLocked(Check check, uint32_t mixerChanged = 0);
     bool anyDueLocked() const;
     bool uploadableLocked(int pad) const;
     void endDownloadLocked(bool stored);
     void endUploadLocked(bool confirmed);
     void confirmUploadLocked();
     void dropTransferLocked();
+    // A check event: every pad may be tried again, from its first try.
+    void rearmLocked();
+    // A transfer of the pad failed: tried again after a pause, or, after the last try,
+    // reported and left until the next check.
+    void failTransferLocked(int pad, PadNotice notice, std::string detail);
+    void agreeLocked(int pad, uint32_t hash31);
+    void noticeLocked(int pad, PadNotice notice, std::string detail = std::string());
 
     SoundPadIO::SoundDataList* const m_store;
     SampleSyncTimings const m_timings;
@@ -223,6 +252,13 @@ private:
     std::array<ePadSyncRequest, kPads> m_syncFlags{};
     std::array<Pad, kPads> m_cache;
     uint32_t m_skipPads = 0; // failed since the last check: not retried until the next one
+    std::array<uint32_t, kPads> m_tries{};
+    std::array<Clock::time_point, kPads> m_retryAt{}; // zero: no retry waiting
+    uint32_t m_refusedPads = 0;  // the last check or transfer refused them
+    uint32_t m_conflictPads = 0; // the mixer's sound wins over one changed here: keep that first
+    uint32_t m_agreePads = 0;    // checksums the store is still to be told
+    std::array<uint32_t, kPads> m_agreeHash{};
+    std::vector<Notice> m_notices;
     bool m_deviceRecorded = false;
     uint32_t m_recordedPads = 0;
     bool m_authorityLost = false;
@@ -234,6 +270,7 @@ private:
     uint32_t m_rxTotal = 0;
     uint32_t m_rxDone = 0;
     uint32_t m_rxPieces = 0;
+    uint32_t m_rxRefusedTotal = 0; // a total announced beyond what a pad holds
     QByteArray m_rxBuffer;
     // Upload, on the worker.
     uint32_t m_txTotal = 0;

@@ -97,6 +97,47 @@ void AudioSampleSynchronizerAPI::onEditAuthorityLost()
     emit editAuthorityLostSignal();
 }
 
+void AudioSampleSynchronizerAPI::onPadNotice(int pad, PadNotice notice, std::string const& detail)
+{
+    QString const text = QString::fromStdString(detail);
+    emit padAlertSignal(pad, describe(pad, notice, text), notice == PadNotice::KeptAside ? text : QString());
+}
+
+QString AudioSampleSynchronizerAPI::authorityLostMessage() const
+{
+    return tr("The TK46 was disconnected. Your change is kept and will be sent when it is connected again.");
+}
+
+bool AudioSampleSynchronizerAPI::padInStep(int pad) const
+{
+    AudioSampleSynchronizer* synchronizer = m_synchronizer.load();
+    return synchronizer == nullptr || synchronizer->inStep(pad);
+}
+
+QString AudioSampleSynchronizerAPI::describe(int pad, PadNotice notice, QString const& detail)
+{
+    QString const name = tr("Pad %1").arg(pad + 1);
+    switch (notice) {
+    case PadNotice::WrongFormat:
+        return tr("%1 was not sent to the TK46: its sound is not 48 kHz mono 16-bit.").arg(name);
+    case PadNotice::TooLong:
+        return tr("%1 was not sent to the TK46: its sound is longer than the 5 seconds a pad holds.").arg(name);
+    case PadNotice::DownloadTooLong:
+        return tr("%1 was not copied from the TK46: its sound of %2 bytes is longer than the 480,000 bytes a pad "
+                  "holds.")
+            .arg(name, detail);
+    case PadNotice::DownloadFailed:
+        return tr("%1 could not be copied from the TK46 (%2). It will be tried again later.").arg(name, detail);
+    case PadNotice::UploadFailed:
+        return tr("%1 could not be sent to the TK46 (%2). Your sound is kept and will be sent again.")
+            .arg(name, detail);
+    case PadNotice::KeptAside:
+        return tr("%1 was changed on the TK46 as well: the TK46's sound is now on the pad. Your sound is kept in %2.")
+            .arg(name, detail);
+    }
+    return name;
+}
+
 void AudioSampleSynchronizerAPI::attach(AudioSampleSynchronizer* synchronizer)
 {
     AudioSampleSynchronizer* previous = m_synchronizer.exchange(nullptr);

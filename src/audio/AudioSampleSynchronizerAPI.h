@@ -46,10 +46,17 @@ public:
     // made; exactly once per request. Without a mixer: (null, true) at once.
     Q_INVOKABLE void getEditAuthorityRequest(const QJSValue& callback = QJSValue());
     Q_INVOKABLE void releaseEditAuthorityRequest(const QJSValue& callback = QJSValue());
+    // Whether the pad (0 to 5) holds on the mixer what the computer holds; true without a mixer.
+    Q_INVOKABLE bool padInStep(int pad) const;
+    // What the screens say when the mixer went away while they held the edit authority.
+    Q_INVOKABLE QString authorityLostMessage() const;
+    // The sentence the screens show for a pad notice.
+    static QString describe(int pad, PadNotice notice, QString const& detail);
 
     void onGetEditAuthorityResponse(bool success) override;
     void onReleaseEditAuthorityResponse(bool success) override;
     void onEditAuthorityLost() override;
+    void onPadNotice(int pad, PadNotice notice, std::string const& detail) override;
 
     AudioSampleSynchronizer* synchronizer() const { return m_synchronizer.load(); }
     // By the synchroniser: serve it (leaving the one served before), or stop serving it. A
@@ -62,6 +69,9 @@ signals:
     void releaseEditAuthorityResposeSignal(bool oSuccess);
     // The mixer went away while the computer held the edit authority.
     void editAuthorityLostSignal();
+    // A pad is not in step with the mixer, or a sound was kept aside; message names the pad
+    // and says why. keptPath is the kept copy's path, or empty.
+    void padAlertSignal(int pad, const QString& message, const QString& keptPath);
 
 private:
     AudioSampleSynchronizerAPI() = default;

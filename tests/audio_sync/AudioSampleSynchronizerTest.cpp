@@ -2,15 +2,19 @@
 #include "audio/AudioSampleSynchronizerAPI.h"
 #include "audio/SoundData.h"
 #include "audio/SoundDataList.h"
+#include "audio/AudioClip.h"
+#include "audio/WaveFile.h"
 
 #include "PeerMixer.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJSEngine>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -22,6 +26,7 @@
 
 using TK46::AudioSampleSynchronizer;
 using TK46::AudioSampleSynchronizerAPI;
+using TK46::PadNotice;
 using TK46::SampleSyncTimings;
 
 namespace {
@@ -31,6 +36,8 @@ constexpr uint32_t kFailure = AudioSampleSynchronizer::kFailure;
 // Quick rounds; time-outs long enough for a loaded sanitizer run wherever an answer is due.
 SampleSyncTimings const kFast{5, 5, 10000, 0};
 SampleSyncTimings const kShortTimeout{5, 5, 1000, 0};
+// Failed transfers tried again at once; a failure must be seen without any time-out.
+SampleSyncTimings const kQuickRetry{5, 5, 600000, 0, 5};
 
 // Runs the GUI thread's events until pred holds or the time is up.
 bool waitFor(std::function<bool()> const& pred, int ms = 20000)
@@ -57,6 +64,32 @@ public:
     void onGetEditAuthorityResponse(bool success) override { add(get, success); }
     void onReleaseEditAuthorityResponse(bool success) override { add(release, success); }
     void onEditAuthorityLost() override { add(lost, true); }
+    void onPadNotice(int pad, PadNotice notice, std::string const& detail) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        padNotices.push_back({pad, notice, detail});
+    }
+    struct Notice {
+        int pad;
+        PadNotice notice;
+        std::string detail;
+    };
+    std::vector<Notice> notices()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return padNotices;
+    }
+    void clearNotices()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        padNotices.clear();
+    }
+    std::size_t count(int pad, PadNotice notice)
+    {
+        std::size_t n = 0;
+        for (Notice const& x : notices()) n += x.pad == pad && x.notice == notice;
+        return n;
+    }
     std::vector<bool> gets() { return read(get); }
     std::vector<bool> releases() { return read(release); }
     std::vector<bool> losses() { return read(lost); }
@@ -74,6 +107,7 @@ private:
     }
     std::mutex m_lock;
     std::vector<bool> get, release, lost;
+    std::vector<Notice> padNotices;
 };
 
 class SampleSyncTest : public ::testing::Test {
@@ -106,6 +140,19 @@ protected:
         data.pcm()->setData(bytes);
         data.setFormat(format);
         ASSERT_TRUE(store.apply(pad, &data));
+    }
+    // A sound the store got from a mixer earlier: in step with that mixer, not changed here.
+    void storeSynced(int pad, QByteArray const& bytes)
+    {
+        SoundPadIO::SoundData data;
+        data.pcm()->setData(bytes);
+        data.setFormat(AudioSampleSynchronizer::padFormat());
+        ASSERT_TRUE(store.storeFromMixer(pad, data));
+    }
+    std::size_t requests(uint32_t value)
+    {
+        auto const all = mixer.stateRequests();
+        return static_cast<std::size_t>(std::count(all.begin(), all.end(), value));
     }
     // Empty while the file is locked by the worker: callers poll.
     QByteArray storedPad(int pad)
@@ -154,12 +201,15 @@ TEST_F(SampleSyncTest, EditAuthorityFollowsTheStatusAndTheMixersEcho)
     connect();
     mixerIdle();
     ASSERT_TRUE(becomes(TK46::Idle));
-    // A silent mixer: false after the time-out, nothing changes.
+    // A silent mixer: false after the time-out, nothing changes, and the authority is given
+    // back at once in case the mixer takes the request late.
     mixer.echo = false;
     EXPECT_EQ(sync->getEditAuthorityRequest(), 0u);
     ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 2; }));
     EXPECT_FALSE(responses.gets().back());
     EXPECT_EQ(sync->status(), TK46::Idle);
+    ASSERT_TRUE(waitFor([&] { return mixer.stateRequests().size() == 2; }));
+    EXPECT_EQ(mixer.stateRequests(), (std::vector<uint32_t>{12, 1}));
     // A mixer that answers: editing, and back.
     mixer.echo = true;
     EXPECT_EQ(sync->getEditAuthorityRequest(), 0u);
@@ -173,7 +223,7 @@ TEST_F(SampleSyncTest, EditAuthorityFollowsTheStatusAndTheMixersEcho)
     ASSERT_TRUE(waitFor([&] { return responses.releases().size() == 2; }));
     EXPECT_TRUE(responses.releases().back());
     EXPECT_EQ(sync->status(), TK46::Idle);
-    EXPECT_EQ(mixer.stateRequests(), (std::vector<uint32_t>{12, 12, 1}));
+    EXPECT_EQ(mixer.stateRequests(), (std::vector<uint32_t>{12, 1, 12, 1}));
 }
 
 TEST_F(SampleSyncTest, UnplugWhileEditingReportsTheLossAndANewSessionNeedsItsDatabase)
@@ -268,17 +318,24 @@ TEST_F(SampleSyncApiTest, TheApiServesTheNewestSynchroniserAndAnOldOneLeavesItAl
 TEST_F(SampleSyncApiTest, ProgressOfAnUploadIsTheShareSent)
 {
     start();
-    storePad(0, sound(480000));
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
+    storePad(0, sound(480000));
     std::promise<double> at100352;
     mixer.onPiece = [&](TK46::TK46SampleDataMessage const& piece) {
         if (piece.pieceIndex == 14) at100352.set_value(api->progress());
     };
+    // Every piece has arrived, the mixer has not yet said it kept the sound.
+    std::promise<double> beforeSave;
+    mixer.beforeSave = [&] { beforeSave.set_value(api->progress()); };
     editAndRelease();
     auto future = at100352.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_DOUBLE_EQ(future.get(), 0.2);
+    auto whole = beforeSave.get_future();
+    ASSERT_EQ(whole.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_LT(whole.get(), 1.0);
     ASSERT_TRUE(waitFor([&] { return sync->syncRequest(0) == TK46::InSync && sync->status() == TK46::Idle; }));
     EXPECT_EQ(api->progress(), 0.0);
     EXPECT_EQ(mixer.uploadPieces().size(), 67u);
@@ -295,6 +352,7 @@ TEST_F(SampleSyncTest, UploadsArePiecesOfAtMost7168BytesAndEndOnTheMixersWord)
     start();
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
     for (Case const& c : {Case{7168, {7168}}, Case{7169, {7168, 1}}, Case{20, {20}}}) {
         SCOPED_TRACE(c.size);
         std::size_t const before = mixer.uploadPieces().size();
@@ -313,6 +371,7 @@ TEST_F(SampleSyncTest, ChangedPadsGoOneAfterAnotherWithoutWaitingForTheMixer)
     start();
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
     // The mixer reports "sample present" after a save: that counts as arrived.
     storePad(0, sound(100, 1));
     storePad(4, sound(300, 2));
@@ -321,28 +380,47 @@ TEST_F(SampleSyncTest, ChangedPadsGoOneAfterAnotherWithoutWaitingForTheMixer)
     ASSERT_TRUE(waitFor([&] { return sync->syncRequest(4) == TK46::InSync && sync->status() == TK46::Idle; }));
 }
 
-TEST_F(SampleSyncTest, AnUploadTheMixerDoesNotConfirmStaysDue)
+// No time-out is waited for: the mixer back at idle without the sound is a failure at once.
+TEST_F(SampleSyncTest, AFailedUploadIsSeenAtOnceTriedAgainAndThenReported)
 {
-    start(kShortTimeout);
+    start(kQuickRetry);
+    QByteArray const old = sound(300, 7);
+    mixer.setPad(2, old);
+    storeSynced(2, old);
     connect();
     mixerIdle();
-    for (char const* fault : {"wrong checksum", "failed send"}) {
+    editAndRelease(); // the connection handled
+    for (char const* fault : {"wrong checksum", "sound dropped", "failed send"}) {
         SCOPED_TRACE(fault);
         std::string const f = fault;
         mixer.wrongHash = f == "wrong checksum";
+        mixer.discardUpload = f == "sound dropped";
         mixer.onPiece = [&, f](TK46::TK46SampleDataMessage const& piece) {
-            if (f == "failed send" && piece.pieceIndex == 0) session.failSends = 1;
+            if (f == "failed send" && piece.pieceIndex == 0) {
+                session.failSends = 1;
+                mixer.post([&] { mixer.report(159, 0, 1); }); // the mixer gives up on it
+            }
         };
-        std::size_t const pieces = mixer.uploadPieces().size();
+        std::size_t const announced = requests(2 * 256 + 4);
+        QByteArray const before = mixer.pad(2);
         storePad(2, sound(7169, static_cast<int>(f.size())));
         editAndRelease();
-        ASSERT_TRUE(waitFor([&] { return mixer.uploadPieces().size() > pieces; }));
-        ASSERT_TRUE(waitFor([&] { return sync->status() == TK46::Idle; }));
-        // Idle for good, not back to uploading: the failed pad waits for the next check.
-        waitFor([] { return false; }, 100);
-        EXPECT_EQ(sync->status(), TK46::Idle);
+        ASSERT_TRUE(waitFor([&] { return responses.count(2, PadNotice::UploadFailed) > 0; }));
+        responses.clearNotices();
+        EXPECT_EQ(requests(2 * 256 + 4) - announced, AudioSampleSynchronizer::kTransferTries);
+        ASSERT_TRUE(becomes(TK46::Idle));
         EXPECT_EQ(sync->syncRequest(2), TK46::NeedsUpload);
+        EXPECT_FALSE(sync->inStep(2));
+        EXPECT_TRUE(store.mark(2).changed) << "still to be sent";
+        if (f != "wrong checksum") EXPECT_TRUE(mixer.pad(2) == before);
     }
+    mixer.wrongHash = false;
+    mixer.discardUpload = false;
+    mixer.onPiece = nullptr;
+    // The next check sends it.
+    editAndRelease();
+    ASSERT_TRUE(waitFor([&] { return mixer.pad(2) == storedPad(2) && sync->inStep(2); }));
+    ASSERT_TRUE(waitFor([&] { return !store.mark(2).changed; }));
 }
 
 TEST_F(SampleSyncTest, ASoundNotInThePadsFormatIsNeverSent)
@@ -350,22 +428,27 @@ TEST_F(SampleSyncTest, ASoundNotInThePadsFormatIsNeverSent)
     start();
     connect();
     mixerIdle();
+    editAndRelease(); // the connection handled
     struct Case {
         char const* what;
         QByteArray bytes;
         QAudioFormat format;
+        PadNotice notice;
     };
     QAudioFormat stereo = AudioSampleSynchronizer::padFormat();
     stereo.setChannelCount(2);
     QAudioFormat cd = AudioSampleSynchronizer::padFormat();
     cd.setSampleRate(44100);
-    for (Case const& c : {Case{"stereo", sound(400), stereo}, Case{"44.1 kHz", sound(400), cd},
-                          Case{"too long", sound(480002), AudioSampleSynchronizer::padFormat()}}) {
+    for (Case const& c : {Case{"stereo", sound(400), stereo, PadNotice::WrongFormat},
+                          Case{"44.1 kHz", sound(400), cd, PadNotice::WrongFormat},
+                          Case{"too long", sound(480002), AudioSampleSynchronizer::padFormat(), PadNotice::TooLong}}) {
         SCOPED_TRACE(c.what);
         storePad(3, c.bytes, c.format);
         editAndRelease();
-        waitFor([] { return false; }, 100);
+        ASSERT_TRUE(waitFor([&] { return responses.count(3, c.notice) == 1; }));
+        responses.clearNotices();
         EXPECT_EQ(sync->syncRequest(3), TK46::InSync);
+        EXPECT_FALSE(sync->inStep(3));
         EXPECT_TRUE(mixer.uploadPieces().empty());
     }
 }
@@ -374,7 +457,7 @@ TEST_F(SampleSyncTest, ASoundNotInThePadsFormatIsNeverSent)
 
 TEST_F(SampleSyncTest, ConnectionFetchesPadsThatDifferIntoTheStore)
 {
-    storePad(1, sound(500, 1));
+    storeSynced(1, sound(500, 1));
     // Emitted on the synchroniser's worker; counted there.
     std::mutex changedLock;
     std::vector<int> changed;
@@ -419,7 +502,7 @@ TEST_F(SampleSyncTest, ABrokenDownloadStoresNothingAndThePadStaysDue)
                                [&] { mixer.sendPieces = false; mixer.backToIdle = false; }}}) {
         SCOPED_TRACE(c.what);
         sync.reset();
-        storePad(2, old);
+        storeSynced(2, old);
         std::remove(store.filePath(4).toLocal8Bit().constData());
         mixer.faultPad = 2;
         mixer.dropPiece = -1;
@@ -452,6 +535,145 @@ TEST_F(SampleSyncTest, ABrokenDownloadStoresNothingAndThePadStaysDue)
     }
 }
 
+// A pad whose download failed keeps the mixer's sound: giving the edit authority back after
+// another pad was sent, or after a files-page load, sends only what the user changed.
+TEST_F(SampleSyncTest, AFailedDownloadIsFetchedAgainNeverOverwrittenByARelease)
+{
+    struct Fault {
+        char const* what;
+        int mixerBytes;
+        std::function<void(bool)> set;
+        PadNotice notice;
+    };
+    Fault const faults[] = {
+        {"download request timed out", 700, [&](bool on) { mixer.ignoreDownload = on; }, PadNotice::DownloadFailed},
+        {"piece lost", 700, [&](bool on) { mixer.dropPiece = on ? 1 : -1; }, PadNotice::DownloadFailed},
+        {"over 480,000 bytes", 480200, [](bool) {}, PadNotice::DownloadTooLong},
+    };
+    QByteArray const stale = sound(800, 9); // the store's, older than the mixer's
+    int row = 0;
+    for (Fault const& fault : faults) {
+        for (bool const filesPageLoad : {false, true}) {
+            SCOPED_TRACE(std::string(fault.what) + (filesPageLoad ? ", files-page load" : ", another pad sent"));
+            sync.reset();
+            mixer.drain();
+            mixer.report(159, 0, 1); // idle at plug-in
+            std::size_t const asked = requests(4 * 256 + 3);
+            storeSynced(4, stale);
+            QByteArray const mixers = sound(fault.mixerBytes, 4);
+            mixer.setPad(4, mixers);
+            mixer.faultPad = 4;
+            mixer.pieceSize = fault.mixerBytes > 480000 ? 7168 : 7;
+            fault.set(true);
+            SampleSyncTimings timings = kShortTimeout;
+            timings.retryPause = 5;
+            start(timings);
+            connect();
+            // Tried a few times, then reported.
+            ASSERT_TRUE(waitFor([&] { return responses.count(4, fault.notice) == 1; }));
+            EXPECT_EQ(requests(4 * 256 + 3) - asked, AudioSampleSynchronizer::kTransferTries);
+            EXPECT_FALSE(sync->inStep(4));
+            fault.set(false);
+
+            QByteArray const fresh = sound(900, 100 + ++row);
+            if (filesPageLoad) {
+                // Every pad written; pad 4 gets the sound it already holds.
+                for (int pad = 0; pad < 6; ++pad) storePad(pad, pad == 1 ? fresh : pad == 4 ? stale : QByteArray());
+            } else {
+                storePad(1, fresh);
+            }
+            editAndRelease();
+            ASSERT_TRUE(waitFor([&] { return mixer.pad(1) == fresh; }));
+            if (fault.notice == PadNotice::DownloadTooLong) {
+                ASSERT_TRUE(waitFor([&] { return responses.count(4, fault.notice) == 2; }));
+            } else {
+                ASSERT_TRUE(waitFor([&] { return storedPad(4) == mixers && sync->inStep(4); }));
+            }
+            ASSERT_TRUE(becomes(TK46::Idle));
+            EXPECT_TRUE(mixer.pad(4) == mixers);
+            auto const pads = mixer.uploadPads();
+            EXPECT_EQ(std::count(pads.begin(), pads.end(), 4), 0);
+            sync->setParameterDB(nullptr);
+            sync->setSession(nullptr);
+            responses.clearNotices();
+            mixer.faultPad = -1;
+        }
+    }
+}
+
+// A sound changed here stays marked in the store until the mixer confirms it, whatever
+// happens to the synchroniser and the connection meanwhile.
+TEST_F(SampleSyncTest, ASoundChangedHereReachesTheMixerAtTheNextConnection)
+{
+    for (char const* how : {"edited offline", "unplugged mid-upload"}) {
+        SCOPED_TRACE(how);
+        bool const offline = std::string(how) == "edited offline";
+        sync.reset();
+        mixer.drain();
+        mixer.report(159, 0, 0);
+        QByteArray const agreed = sound(400, 1);
+        mixer.setPad(2, agreed);
+        storeSynced(2, agreed);
+        QByteArray const mine = sound(16000, offline ? 2 : 3); // three pieces
+        if (offline) {
+            storePad(2, mine);
+        } else {
+            start();
+            connect();
+            mixerIdle();
+            editAndRelease(); // the connection handled
+            // The line goes dead after the first piece: the mixer keeps its old sound.
+            mixer.onPiece = [&](TK46::TK46SampleDataMessage const& piece) {
+                if (piece.pieceIndex == 0) session.failSends = 1000;
+            };
+            storePad(2, mine);
+            editAndRelease();
+            ASSERT_TRUE(waitFor([&] { return !mixer.uploadPieces().empty() && sync->status() == TK46::Idle; }));
+            sync->setParameterDB(nullptr);
+            sync->setSession(nullptr);
+            sync.reset();
+            mixer.onPiece = nullptr;
+            session.failSends = 0;
+            ASSERT_TRUE(mixer.pad(2) == agreed);
+        }
+        EXPECT_TRUE(store.mark(2).changed);
+        // The next mixer object, at the next plug-in.
+        start();
+        connect();
+        mixerIdle();
+        ASSERT_TRUE(waitFor([&] { return mixer.pad(2) == mine && sync->inStep(2); }));
+        ASSERT_TRUE(waitFor([&] { return !store.mark(2).changed; }));
+        EXPECT_TRUE(storedPad(2) == mine);
+        sync->setParameterDB(nullptr);
+        sync->setSession(nullptr);
+        responses.clearNotices();
+    }
+}
+
+TEST_F(SampleSyncTest, WhenBothSidesChangedAPadTheMixerWinsAndTheUsersSoundIsKept)
+{
+    QByteArray const agreed = sound(400, 1);
+    storeSynced(2, agreed);
+    QByteArray const mine = sound(2000, 2);
+    storePad(2, mine);
+    // Recorded on the mixer while it was away.
+    QByteArray const theirs = sound(3000, 3);
+    mixer.setPad(2, theirs);
+    start();
+    connect();
+    mixerIdle();
+    ASSERT_TRUE(waitFor([&] { return storedPad(2) == theirs && sync->inStep(2); }));
+    ASSERT_EQ(responses.count(2, PadNotice::KeptAside), 1u);
+    QString const kept = QString::fromStdString(responses.notices().front().detail);
+    EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(store.filePath(2)).absolutePath());
+    auto clip = AudioKit::loadWaveFile(kept);
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->rawData() == mine);
+    EXPECT_FALSE(store.mark(2).changed);
+    EXPECT_TRUE(mixer.pad(2) == theirs);
+    EXPECT_TRUE(mixer.uploadPieces().empty());
+}
+
 TEST_F(SampleSyncTest, PiecesOfAnotherPadDuringADownloadAreIgnored)
 {
     start();
@@ -470,7 +692,7 @@ TEST_F(SampleSyncTest, PiecesOfAnotherPadDuringADownloadAreIgnored)
 TEST_F(SampleSyncTest, OddPiecesNeverChangeAStoredPad)
 {
     QByteArray const old = sound(800, 9);
-    storePad(0, old);
+    storeSynced(0, old);
     start();
     connect();
     mixer.setPad(0, old);
@@ -495,7 +717,7 @@ TEST_F(SampleSyncTest, ASoundRecordedOnTheMixerIsFetchedHoweverTheMixerLeavesRec
         SCOPED_TRACE(testing::PrintToString(steps));
         sync.reset();
         QByteArray const old = sound(700, 1);
-        storePad(3, old);
+        storeSynced(3, old);
         mixer.drain();
         mixer.report(159, 0, 0);
         mixer.setPad(3, old);

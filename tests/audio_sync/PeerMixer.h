@@ -45,6 +45,9 @@ public:
     std::atomic<bool> echo{true};             // report each accepted sound-pad state request
     std::atomic<int> faultPad{-1};            // the download switches below hit this pad only (-1: all)
     std::atomic<bool> sendPieces{true};       // send the pad after a download request
+    std::atomic<bool> ignoreDownload{false};  // a download request goes unanswered
+    std::atomic<bool> discardUpload{false};   // an upload is saved (6) and dropped: back at idle, pad unchanged
+    std::function<void()> beforeSave;         // mixer thread, when an upload has arrived whole
     std::atomic<bool> backToIdle{true};       // return to idle after a download
     std::atomic<int> dropPiece{-1};           // this piece of a download is never sent
     std::atomic<uint32_t> pieceSize{7168};    // download piece size (a multiple of 7)
@@ -72,6 +75,12 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_requests;
+    }
+    // The pads of the upload pieces received, in order.
+    std::vector<int> uploadPads() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_piecePads;
     }
     // Sizes of the upload pieces received, in order.
     std::vector<uint32_t> uploadPieces() const
@@ -136,6 +145,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(m_lock);
                 m_pieceSizes.push_back(s->size);
+                m_piecePads.push_back(pad);
             }
             post([this, pad, index, total, bytes] { onUploadPiece(pad, index, total, bytes); });
         }
@@ -144,15 +154,16 @@ private:
     void onStateRequest(uint32_t value)
     {
         if (!echo) return;
-        report(159, 0, value);
         uint32_t const code = value & 0xFF;
         int const pad = static_cast<int>(value >> 8);
+        bool const hit = faultPad < 0 || faultPad == pad;
+        if (code == 3 && hit && ignoreDownload) return;
+        report(159, 0, value);
         if (code == 4) {
             m_upload.clear();
             return;
         }
         if (code != 3) return;
-        bool const hit = faultPad < 0 || faultPad == pad;
         if (sendPieces || !hit) {
             QByteArray const bytes = this->pad(pad);
             uint32_t const size = pieceSize;
@@ -174,6 +185,13 @@ private:
         m_upload.append(bytes);
         if (static_cast<uint32_t>(m_upload.size()) < total) return;
         m_upload.truncate(static_cast<int>(total));
+        if (beforeSave) beforeSave();
+        if (discardUpload) {
+            report(159, 0, 6);
+            report(159, 0, 1);
+            m_upload.clear();
+            return;
+        }
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_pads[pad] = m_upload;
@@ -210,6 +228,7 @@ private:
     std::array<QByteArray, 6> m_pads;
     std::vector<uint32_t> m_requests;
     std::vector<uint32_t> m_pieceSizes;
+    std::vector<int> m_piecePads;
     QByteArray m_upload; // mixer thread
     std::thread m_thread;
 };

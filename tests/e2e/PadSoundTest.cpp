@@ -68,12 +68,13 @@ protected:
         store.load(pad, data);
         return data.pcm()->data();
     }
-    void storePad(int pad, QByteArray const& pcm)
+    // A sound changed here (the screens' way), or one fetched from a mixer earlier.
+    void storePad(int pad, QByteArray const& pcm, bool changedHere = true)
     {
         SoundPadIO::SoundData data;
         data.pcm()->setData(pcm);
         data.setFormat(AudioSampleSynchronizer::padFormat());
-        ASSERT_TRUE(store.apply(pad, &data));
+        ASSERT_TRUE(changedHere ? store.apply(pad, &data) : store.storeFromMixer(pad, data));
     }
     uint32_t mixerItem(uint16_t item, uint16_t channel)
     {
@@ -107,7 +108,7 @@ protected:
 
 TEST_F(PadSoundTest, PluggingInFetchesThePadsThatDifferIntoTheStore)
 {
-    storePad(0, bytes(sample(3000, 1)));
+    storePad(0, bytes(sample(3000, 1)), false);
     pads.setPad(0, sample(5000, 2));
     // 143 pieces: the piece index wraps on the line.
     pads.setPad(2, sample(100000, 3));
@@ -151,7 +152,7 @@ TEST_F(PadSoundTest, ANewSoundGoesToTheMixerWhenTheEditAuthorityIsGivenBack)
 TEST_F(PadSoundTest, UnplugMidDownloadStoresNothingAndTheNextPlugFinishesIt)
 {
     QByteArray const old = bytes(sample(1000, 5));
-    storePad(1, old);
+    storePad(1, old, false);
     pads.setPad(1, sample(60000, 6)); // nine pieces
     startLine();
     // After three pieces nothing more leaves the mixer, as if pulled out part-way.
@@ -175,7 +176,7 @@ TEST_F(PadSoundTest, UnplugMidDownloadStoresNothingAndTheNextPlugFinishesIt)
 TEST_F(PadSoundTest, AStalledDownloadIsGivenUpAndFetchedAtTheNextCheck)
 {
     QByteArray const old = bytes(sample(1000, 7));
-    storePad(4, old);
+    storePad(4, old, false);
     pads.setPad(4, sample(30000, 8));
     TK46Sim::SimPadFaults faults;
     faults.dropPiece = 2;
@@ -197,7 +198,7 @@ TEST_F(PadSoundTest, AStalledDownloadIsGivenUpAndFetchedAtTheNextCheck)
 TEST_F(PadSoundTest, ASoundRecordedOnTheMixerComesToTheStore)
 {
     QByteArray const old = bytes(sample(2000, 9));
-    storePad(2, old);
+    storePad(2, old, false);
     pads.setPad(2, sample(2000, 9));
     startLine();
     line->plugAndWait();
@@ -207,6 +208,101 @@ TEST_F(PadSoundTest, ASoundRecordedOnTheMixerComesToTheStore)
     ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && stored(2) == bytes(recorded); }, 60000));
     EXPECT_TRUE(pads.pad(2) == recorded) << "never overwritten with the old sound";
     EXPECT_EQ(pads.counts().uploads, 0u);
+}
+
+// The user's sound survives the mixer going away: it is marked in the store and sent at the
+// next plug-in, whether the line went dead mid-upload or the mixer went while the sound was
+// being edited (the screens then hear that the authority was lost).
+TEST_F(PadSoundTest, AnEditCutOffByAnUnplugReachesTheMixerAtTheNextPlugIn)
+{
+    for (bool const midUpload : {true, false}) {
+        SCOPED_TRACE(midUpload ? "unplugged mid-upload" : "unplugged while editing");
+        // Emitted on the synchroniser's worker, received here queued.
+        int lost = 0;
+        QObject receiver;
+        QObject::connect(api, &AudioSampleSynchronizerAPI::editAuthorityLostSignal, &receiver, [&] { ++lost; });
+        engine.evaluate("answers = []");
+        TK46Sim::Bytes const before = sample(4000, 11);
+        pads.setPad(3, before);
+        storePad(3, bytes(before), false);
+        startLine();
+        std::atomic<int> piecesSeen{0};
+        line->plugAndWait();
+        ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && mixerItem(159, 0) == 1; }, 60000));
+        engine.evaluate("api.getEditAuthorityRequest(record)");
+        ASSERT_TRUE(waitUntil([&] { return answers() == 1; }, 60000));
+        QByteArray const mine = bytes(sample(16000, midUpload ? 12 : 13)); // three pieces
+        if (midUpload) {
+            // After the first piece nothing more reaches the mixer; then the cable goes.
+            line->mixer.setFrameFilter([&](TK46Sim::SimHostFrame const& frame) {
+                if (frame.kind != TK46Sim::SimHostFrame::Kind::SampleData) return true;
+                return ++piecesSeen == 1;
+            });
+            piecesSeen = 0;
+            storePad(3, mine);
+            engine.evaluate("api.releaseEditAuthorityRequest(record)");
+            ASSERT_TRUE(waitUntil([&] { return piecesSeen.load() >= 2; }, 60000));
+            line->unplug();
+        } else {
+            line->unplug();
+            ASSERT_TRUE(waitUntil([&] { return lost == 1; }, 20000));
+            storePad(3, mine);
+            engine.evaluate("api.releaseEditAuthorityRequest(record)");
+        }
+        ASSERT_TRUE(waitUntil([&] { return status() == TK46::Disconnected || status() == TK46::Uninitialized; }, 20000));
+        EXPECT_TRUE(bytes(pads.pad(3)) != mine);
+        EXPECT_TRUE(store.mark(3).changed);
+        EXPECT_EQ(lost, midUpload ? 0 : 1);
+        line->mixer.setFrameFilter(nullptr);
+        line->plugAndWait();
+        ASSERT_TRUE(waitUntil([&] { return bytes(pads.pad(3)) == mine && idleAndInSync(); }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return !store.mark(3).changed; }, 20000));
+        EXPECT_TRUE(stored(3) == mine);
+        line.reset();
+        waitUntil([&] { return api->synchronizer() == nullptr; });
+    }
+}
+
+// The mixer saves and returns to idle without the sound: seen then, not after a time-out,
+// tried again, and reported to the screens.
+TEST_F(PadSoundTest, AnUploadTheMixerDropsIsTriedAgainAndReported)
+{
+    TK46::SampleSyncTimings timings;
+    timings.exchangeTimeout = 600000;
+    timings.retryPause = 200;
+    TK46::TK46Device::setSampleSyncTimings(timings);
+    TK46Sim::SimPadFaults drop;
+    drop.dropUpload = true;
+    pads.setFaults(drop);
+    startLine();
+    line->plugAndWait();
+    ASSERT_TRUE(waitUntil([&] { return idleAndInSync() && mixerItem(159, 0) == 1; }, 60000));
+    std::vector<std::pair<int, QString>> alerts;
+    QObject receiver;
+    QObject::connect(api, &AudioSampleSynchronizerAPI::padAlertSignal, &receiver,
+                     [&](int pad, QString const& message, QString const&) { alerts.emplace_back(pad, message); });
+    engine.evaluate("api.getEditAuthorityRequest(record)");
+    ASSERT_TRUE(waitUntil([&] { return answers() == 1; }, 60000));
+    QByteArray const mine = bytes(sample(20000, 14));
+    storePad(5, mine);
+    engine.evaluate("api.releaseEditAuthorityRequest(record)");
+    double most = 0.0;
+    ASSERT_TRUE(waitUntil([&] {
+        most = std::max(most, api->progress());
+        return alerts.size() == 1;
+    }, 60000));
+    EXPECT_LT(most, 1.0) << "never whole before the mixer says so";
+    EXPECT_EQ(alerts[0].first, 5);
+    EXPECT_TRUE(alerts[0].second.contains("Pad 6")) << alerts[0].second.toStdString();
+    EXPECT_EQ(pads.counts().announced, AudioSampleSynchronizer::kTransferTries);
+    EXPECT_FALSE(api->padInStep(5));
+    EXPECT_TRUE(pads.pad(5).empty());
+    // The mixer mends: the next check sends it.
+    pads.setFaults({});
+    engine.evaluate("api.getEditAuthorityRequest(record)");
+    ASSERT_TRUE(waitUntil([&] { return answers() == 3; }, 60000));
+    engine.evaluate("api.releaseEditAuthorityRequest(record)");
+    ASSERT_TRUE(waitUntil([&] { return bytes(pads.pad(5)) == mine && idleAndInSync() && api->padInStep(5); }, 60000));
 }
 
 TEST_F(PadSoundTest, TheSameMixerObjectFoundAgainStillExchangesWithTheMixer)

@@ -171,4 +171,17 @@ TEST(SimPadEngine, AnUploadIsStoredThenSavedWithStatusAndChecksum)
     line.sim.poll();
     EXPECT_EQ(collect(line.receive(), 0).states, std::vector<uint32_t>{1});
     EXPECT_EQ(line.param(152, 0), SimPadEngine::checksum(sample(100, 2)) + 1);
+
+    // An upload the mixer does not keep: saved, back at idle, the old pad and checksum.
+    line.pads.setFaults({});
+    line.rx.clear();
+    SimPadFaults drop;
+    drop.dropUpload = true;
+    line.pads.setFaults(drop);
+    line.upload(3, sample(300, 4));
+    EXPECT_EQ(collect(line.receive(), 3).states, (std::vector<uint32_t>{0x304, 6, 1}));
+    EXPECT_TRUE(line.pads.pad(3) == s);
+    EXPECT_EQ(line.param(152, 3), SimPadEngine::checksum(s));
+    EXPECT_EQ(line.pads.counts().announced, 3u);
+    EXPECT_EQ(line.pads.counts().uploads, 2u);
 }

@@ -5,6 +5,7 @@ import Common
 import ruvaka.rqframework
 import TKController
 import TKController.Overlay as Overlay
+import TKController.Shell
 import "qrc:/QuickGadget/Shapes"
 
 // The six pads with their names, colours and meters, and while a mixer is connected, what each
@@ -16,6 +17,10 @@ Item {
     property PadStatusWatcher statusWatcher: null
     readonly property bool online: TK46ConnectionWatcher.online
     readonly property alias padRepeater: pads
+    // The synchroniser's word on each pad, read again whenever it reports one or the mixer's
+    // pads move. Looked up once, on completion.
+    property QtObject synchronizer: null
+    property int stepRevision: 0
 
     implicitWidth: grid.width
     implicitHeight: title.height + grid.height + 12 + marker.height
@@ -39,6 +44,12 @@ Item {
     }
 
     ButtonGroup { id: padGroup; exclusive: true }
+
+    Connections {
+        target: root.synchronizer
+        ignoreUnknownSignals: true
+        function onPadAlertSignal() { root.stepRevision += 1 }
+    }
 
     Grid {
         id: grid
@@ -66,6 +77,9 @@ Item {
                     && watcher.activePadIndex === index
                 readonly property bool playingPad: root.online && watcher !== null && watcher.playing
                     && (watcher.activePadIndexBits & (1 << index)) !== 0
+                readonly property bool outOfStep: root.online && root.synchronizer !== null
+                    && (root.stepRevision, watcher === null || watcher.deviceStatus >= 0)
+                    && !root.synchronizer.padInStep(index)
                 width: pad.width + 6 + meter.width
                 height: pad.height
 
@@ -126,6 +140,18 @@ Item {
                         anchors.top: parent.top
                         height: parent.height * 0.53
 
+                        Text {
+                            objectName: "padOutOfStep"
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 6
+                            visible: cell.outOfStep && !cell.transferring
+                            text: "!"
+                            color: "#ffcc00"
+                            font.family: TKStyle.current.text.font.family
+                            font.pixelSize: 18
+                            font.bold: true
+                        }
                         TransferProgressIndicator {
                             objectName: "padProgress"
                             anchors.centerIn: parent
@@ -195,5 +221,8 @@ Item {
     }
     onVisibleChanged: placeMarkerNow()
     onWidthChanged: placeMarkerNow()
-    Component.onCompleted: placeMarkerNow()
+    Component.onCompleted: {
+        synchronizer = AppServices.service("AudioSampleSynchronizerAPI")
+        placeMarkerNow()
+    }
 }

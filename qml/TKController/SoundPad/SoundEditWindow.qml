@@ -28,6 +28,9 @@ Popup {
     property int padColorIndex: 0
     // The file dialog's component; tests give one that answers at once.
     property Component fileDialog: fileDialogComponent
+    // The sample synchroniser's API and the pad-sound store; the application's unless given.
+    property QtObject synchronizer: null
+    property QtObject padSounds: null
 
     readonly property bool edited: d.edited
     readonly property bool sending: d.sending
@@ -106,6 +109,9 @@ Popup {
         // After a failed send the window stays for another try, even while the mixer still
         // reports the editing the send started.
         property bool keepOpen: false
+        // The API while this window holds the edit authority, and whether the mixer went with it.
+        property QtObject holder: null
+        property bool authorityLost: false
         property int front: 0
         property real shownDecodeProgress: 0
         property var decodeSettle: null
@@ -286,9 +292,12 @@ Popup {
         var startFrame = clip.framesForDuration(editor.trimStartPosition)
         var endFrame = clip.framesForDuration(editor.trimEndPosition)
         var pad = root.targetPadIndex
-        var api = AppServices.service("AudioSampleSynchronizerAPI")
-        var store = AppServices.service("PadSoundDataList")
+        var api = root.synchronizer ? root.synchronizer : AppServices.service("AudioSampleSynchronizerAPI")
+        var store = root.padSounds ? root.padSounds : AppServices.service("PadSoundDataList")
+        d.holder = api
+        d.authorityLost = false
         function release() {
+            d.holder = null
             if (api)
                 api.releaseEditAuthorityRequest()
         }
@@ -308,6 +317,12 @@ Popup {
             release()
             d.sending = false
             progressWindow.close()
+            if (d.authorityLost) {
+                // The sound is in the store, marked; the window keeps it in view.
+                d.keepOpen = true
+                showAlert(api.authorityLostMessage(), "")
+                return
+            }
             root.close()
             root.uploadCompleated()
         }).catch(function (e) {
@@ -427,6 +442,11 @@ Popup {
     AlertWindow {
         id: alert
         objectName: "soundEditAlert"
+    }
+    Connections {
+        target: d.holder
+        ignoreUnknownSignals: true
+        function onEditAuthorityLostSignal() { d.authorityLost = true }
     }
     ConfirmWindow {
         id: closeConfirm

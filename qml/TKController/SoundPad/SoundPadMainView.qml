@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import ruvaka.rqframework
 import TKController.Shell
+import TKController.Window
 
 // The sound-pad screen: the pads and the selected pad's settings at the left, the pads' reverb
 // at the right.
@@ -24,6 +25,24 @@ Frame {
     onVisibleChanged: {
         if (visible)
             sendScreenView()
+    }
+
+    // A pad the synchroniser could not bring in step, or a sound it kept aside: said at once.
+    // The synchroniser is looked up once, on completion.
+    property QtObject synchronizer: null
+    Component.onCompleted: synchronizer = AppServices.service("AudioSampleSynchronizerAPI")
+    Connections {
+        target: root.synchronizer
+        ignoreUnknownSignals: true
+        function onPadAlertSignal(pad, message, keptPath) {
+            padAlert.titleText = message
+            padAlert.descriptionText = ""
+            padAlert.launch()
+        }
+    }
+    AlertWindow {
+        id: padAlert
+        objectName: "padAlert"
     }
 
     contentItem: Row {

@@ -436,6 +436,17 @@ Item {
         id: alert
         objectName: "alertWindow"
     }
+    // The mixer went while this page held the edit authority: what it wrote stays in the
+    // store and goes to the mixer at the next connection.
+    Connections {
+        target: d.holdsAuthority ? root.synchronizer : null
+        ignoreUnknownSignals: true
+        function onEditAuthorityLostSignal() {
+            alert.titleText = root.synchronizer.authorityLostMessage()
+            alert.descriptionText = ""
+            alert.launch()
+        }
+    }
     LoadingOverlayPopup {
         id: overlay
         type: LoadingOverlay.Type.Sharingan
