@@ -7,7 +7,8 @@
 // of the same size, which should cost nothing idle. The programs run in fresh user folders
 // and are given a few seconds to settle before the CPU is measured. They run offscreen, or on
 // the X display in DISPLAY with TK_BENCH_QPA=xcb (bench/app/display.sh runs every row so).
-// TK_BENCH_CPU_SECONDS shortens or lengthens the measured stretch (30 s); TK_BENCH_APP_PROGRAM
+// TK_BENCH_CPU_SECONDS shortens or lengthens the measured stretch (30 s), TK_BENCH_SETTLE_SECONDS
+// the wait before it (5 s; a loaded machine starts the program slower); TK_BENCH_APP_PROGRAM
 // measures another build of the program (an older one, side by side with this one).
 
 #include <benchmark/benchmark.h>
@@ -123,13 +124,13 @@ std::string freshHome(bool alertDismissed = false)
     return home;
 }
 
-int cpuSeconds()
+int secondsFrom(char const* name, int fallback)
 {
-    char const* secondsEnv = std::getenv("TK_BENCH_CPU_SECONDS");
-    return secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 30;
+    char const* secondsEnv = std::getenv(name);
+    return secondsEnv ? std::max(1, std::atoi(secondsEnv)) : fallback;
 }
 
-// Starts the program, lets it settle for 5 s and reports its CPU over the next stretch as a
+// Starts the program, lets it settle and reports its CPU over the next stretch as a
 // share of one core; false (with the error given to the state) when it did not run throughout.
 bool measureCpu(benchmark::State& state, std::vector<std::string> const& args, std::vector<std::string> const& env)
 {
@@ -138,10 +139,10 @@ bool measureCpu(benchmark::State& state, std::vector<std::string> const& args, s
         state.SkipWithError("the program did not start");
         return false;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(secondsFrom("TK_BENCH_SETTLE_SECONDS", 5)));
     long long const before = cpuTicks(pid);
     auto const start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(cpuSeconds()));
+    std::this_thread::sleep_for(std::chrono::seconds(secondsFrom("TK_BENCH_CPU_SECONDS", 30)));
     long long const after = cpuTicks(pid);
     double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     stop(pid);
