@@ -2,8 +2,9 @@
 // Reports, once the first window has put its first frame on screen (or, given a signal of the
 // window, its first frame after that signal), how long that took since the launcher's time
 // stamp (TK_BENCH_T0_NS, CLOCK_REALTIME in ns, taken just before exec) and the peak resident
-// memory so far, then closes every window so the program ends as a user's close would end it. For a closer look, TK_BENCH_SMAPS=<file> keeps the memory map
-// at that point and TK_BENCH_GRAB=<png> a picture of the window.
+// memory so far, then closes every window so the program ends as a user's close would end it.
+// For a closer look, TK_BENCH_SMAPS=<file> keeps the memory map at that point and
+// TK_BENCH_GRAB=<png> a picture of the window.
 
 #include <QFile>
 #include <QGuiApplication>
