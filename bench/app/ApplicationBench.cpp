@@ -3,9 +3,12 @@
 // and its meters streaming, once with the alert that the mixer came online left open and once
 // with it dismissed for good; the same for the floor under the online figures, a bare Qt Quick
 // window redrawing as many meter bars at the meters' rate; and how long scripts/run takes, with
-// nothing to rebuild, until the application's program is running. The programs run offscreen
-// in fresh user folders and are given a few seconds to settle before the CPU is measured.
-// TK_BENCH_CPU_SECONDS shortens or lengthens the measured stretch (30 s); TK_BENCH_APP_PROGRAM
+// nothing to rebuild, until the application's program is running; and a bare Qt Quick window
+// of the same size, which should cost nothing idle. The programs run in fresh user folders
+// and are given a few seconds to settle before the CPU is measured. They run offscreen, or on
+// the X display in DISPLAY with TK_BENCH_QPA=xcb (bench/app/display.sh runs every row so).
+// TK_BENCH_CPU_SECONDS shortens or lengthens the measured stretch (30 s), TK_BENCH_SETTLE_SECONDS
+// the wait before it (5 s; a loaded machine starts the program slower); TK_BENCH_APP_PROGRAM
 // measures another build of the program (an older one, side by side with this one).
 
 #include <benchmark/benchmark.h>
@@ -81,7 +84,8 @@ std::vector<std::string> environment(std::string const& home)
     for (char** e = environ; *e != nullptr; ++e) {
         env.emplace_back(*e);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    char const* qpa = std::getenv("TK_BENCH_QPA");
+    env.push_back(std::string("QT_QPA_PLATFORM=") + (qpa && *qpa ? qpa : "offscreen"));
     env.push_back("XDG_CONFIG_HOME=" + home + "/config");
     env.push_back("XDG_DATA_HOME=" + home + "/data");
     return env;
@@ -120,25 +124,25 @@ std::string freshHome(bool alertDismissed = false)
     return home;
 }
 
-int cpuSeconds()
+int secondsFrom(char const* name, int fallback)
 {
-    char const* secondsEnv = std::getenv("TK_BENCH_CPU_SECONDS");
-    return secondsEnv ? std::max(1, std::atoi(secondsEnv)) : 30;
+    char const* secondsEnv = std::getenv(name);
+    return secondsEnv ? std::max(1, std::atoi(secondsEnv)) : fallback;
 }
 
-// Starts the program, lets it settle for 5 s and reports its CPU over the next stretch as a
+// Starts the program, lets it settle and reports its CPU over the next stretch as a
 // share of one core; false (with the error given to the state) when it did not run throughout.
-bool measureCpu(benchmark::State& state, std::string const& path, std::vector<std::string> const& env)
+bool measureCpu(benchmark::State& state, std::vector<std::string> const& args, std::vector<std::string> const& env)
 {
-    pid_t const pid = spawn({path}, env);
+    pid_t const pid = spawn(args, env);
     if (pid < 0) {
         state.SkipWithError("the program did not start");
         return false;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(secondsFrom("TK_BENCH_SETTLE_SECONDS", 5)));
     long long const before = cpuTicks(pid);
     auto const start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(cpuSeconds()));
+    std::this_thread::sleep_for(std::chrono::seconds(secondsFrom("TK_BENCH_CPU_SECONDS", 30)));
     long long const after = cpuTicks(pid);
     double const wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     stop(pid);
@@ -163,7 +167,7 @@ void BM_ApplicationCpu(benchmark::State& state)
             env.push_back("TK46_USBSIM_ATTACH=1");
             env.push_back(std::string("TK46_USBSIM_MODEL=") + TK_BENCH_SIM_MODEL);
         }
-        bool const measured = measureCpu(state, program(), env);
+        bool const measured = measureCpu(state, {program()}, env);
         std::system(("rm -rf '" + home + "'").c_str());
         if (!measured) {
             return;
@@ -184,7 +188,7 @@ void BM_MeterFloorCpu(benchmark::State& state)
 {
     for (auto _ : state) {
         std::string const home = freshHome();
-        bool const measured = measureCpu(state, TK_BENCH_METER_FLOOR, environment(home));
+        bool const measured = measureCpu(state, {TK_BENCH_METER_FLOOR}, environment(home));
         std::system(("rm -rf '" + home + "'").c_str());
         if (!measured) {
             return;
@@ -192,6 +196,20 @@ void BM_MeterFloorCpu(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MeterFloorCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same window with nothing in it and nothing moving: what an idle window costs here.
+void BM_BareWindowCpu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::string const home = freshHome();
+        bool const measured = measureCpu(state, {TK_BENCH_METER_FLOOR, "--bare"}, environment(home));
+        std::system(("rm -rf '" + home + "'").c_str());
+        if (!measured) {
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BareWindowCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // An untimed first run builds whatever is missing; the timed runs find nothing to rebuild.
 void BM_RunScriptToApplication(benchmark::State& state)

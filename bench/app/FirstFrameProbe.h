@@ -1,9 +1,10 @@
 #pragma once
-// Reports, once the first window has put its first frame on screen, how long that took since
-// the launcher's time stamp (TK_BENCH_T0_NS, CLOCK_REALTIME in ns, taken just before exec)
-// and the peak resident memory so far, then closes every window so the program ends as a
-// user's close would end it. For a closer look, TK_BENCH_SMAPS=<file> keeps the memory map
-// at that point and TK_BENCH_GRAB=<png> a picture of the window.
+// Reports, once the first window has put its first frame on screen (or, given a signal of the
+// window, its first frame after that signal), how long that took since the launcher's time
+// stamp (TK_BENCH_T0_NS, CLOCK_REALTIME in ns, taken just before exec) and the peak resident
+// memory so far, then closes every window so the program ends as a user's close would end it.
+// For a closer look, TK_BENCH_SMAPS=<file> keeps the memory map at that point and
+// TK_BENCH_GRAB=<png> a picture of the window.
 
 #include <QFile>
 #include <QGuiApplication>
@@ -31,17 +32,28 @@ inline long peakKiB() {
     return usage.ru_maxrss;
 }
 
-// Call before the event loop runs, after the main document has been loaded.
-inline void arm(const char* label) {
+// Call before the event loop runs, after the main document has been loaded. afterSignal is
+// in SIGNAL() form; the window is looked for among all top-level windows, shown or not yet.
+inline void arm(const char* label, const char* afterSignal = nullptr) {
     const char* t0 = std::getenv("TK_BENCH_T0_NS");
     const long long start = t0 ? std::atoll(t0) : nowNs();
+    static bool ready = afterSignal == nullptr;
     for (QWindow* w : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(w);
-        if (!quick || !quick->isVisible())
+        if (!quick || (!afterSignal && !quick->isVisible()))
             continue;
+        if (afterSignal) {
+            // A signal named by string cannot reach a lambda: it ends a stand-in object instead.
+            auto* flag = new QObject(quick);
+            QObject::connect(quick, afterSignal, flag, SLOT(deleteLater()));
+            QObject::connect(flag, &QObject::destroyed, quick, [quick] {
+                ready = true;
+                quick->update();
+            });
+        }
         QObject::connect(quick, &QQuickWindow::frameSwapped, qApp, [start, label] {
             static bool done = false;
-            if (done)
+            if (done || !ready)
                 return;
             done = true;
             std::printf("%s first_frame_ms=%.1f peak_rss_kib=%ld\n", label, (nowNs() - start) / 1e6, peakKiB());

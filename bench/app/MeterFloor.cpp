@@ -2,7 +2,7 @@
 // many meter bars as the main window shows online (30 level and 5 gain-reduction bars), each
 // moving on every tick of a 20-a-second timer, in a window of the application's size. The bars'
 // lengths are set from C++, so no script runs; what it costs is Qt Quick drawing 20 frames a
-// second on this machine.
+// second on this machine. With --bare the window stays empty and still: the bare window.
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -28,6 +28,10 @@ void collectBars(QQuickItem* item, std::vector<QQuickItem*>& bars) {
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
+    if (app.arguments().contains(QStringLiteral("--bare"))) {
+        engine.loadData("import QtQuick\nWindow { width: 1018; height: 720; visible: true; color: \"#1e1f22\" }");
+        return engine.rootObjects().isEmpty() ? 1 : QGuiApplication::exec();
+    }
     engine.loadData(QByteArrayLiteral(R"(import QtQuick
 Window {
     width: 1018; height: 720; visible: true; color: "#1e1f22"

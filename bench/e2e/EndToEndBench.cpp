@@ -2,7 +2,8 @@
 // until its frame has changed the simulator's image, with every accessor the screens make
 // alive, paced like a slider drag (1/120 s) and back to back; a front-panel change until the
 // screens' signal on the GUI thread, which sleeps in its event loop meanwhile; plug-in until
-// the database equals the simulator's image; and the cost of one poll of all 53 meters.
+// the database equals the simulator's image (and, as registered_p50_us, until the mixer object
+// is registered); and the cost of one poll of all 53 meters.
 // The latency benchmarks report the median and the 99th percentile as counters (p50_us,
 // p99_us); the edit road also reports what setCurrent costs the GUI thread, in wall time and in
 // the thread's own CPU time (setCurrent_cpu_), which leaves out time spent descheduled; the
@@ -243,9 +244,12 @@ void BM_AttachToSynchronised(benchmark::State& state)
     // Values away from the defaults, so that the dump has something to change.
     line.mixer.setParam(3, 0, 17);
     line.mixer.setParam(70, 0, 777);
+    // Plug-in until the mixer object is in the registry, the first step of the attach.
+    std::vector<double> registered;
     for (auto _ : state) {
         auto const start = Clock::now();
         auto device = line.plugAndWait();
+        registered.push_back(seconds(Clock::now() - start));
         bool const ok = device && waitUntil([&] { return synchronised(line, *device); }, 10000);
         auto const elapsed = Clock::now() - start;
         if (!ok) {
@@ -258,6 +262,7 @@ void BM_AttachToSynchronised(benchmark::State& state)
         waitUntil([&] { return line.virtualMixer() != nullptr && line.connected() == nullptr; });
         spin(50);
     }
+    reportPercentiles(state, registered, "registered_");
 }
 BENCHMARK(BM_AttachToSynchronised)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 

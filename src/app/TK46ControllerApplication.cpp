@@ -4,6 +4,7 @@
 #include "app/BackendIntegration.h"
 #include "app/FirebaseAnalyticsService.h"
 #include "app/QmlRegistration.h"
+#include "app/SceneGraphChoice.h"
 #include "app/TK46GuiApplication.h"
 #include "data/models/SoundPadFileData.h"
 #include "data/models/ConsoleData.h"
@@ -74,6 +75,7 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
     // At the file-size limit a save must fail and say so, not kill the process.
     SafeSave::ignoreFileSizeSignal();
     m_application = std::make_unique<TK46GuiApplication>(argc, argv);
+    SceneGraphChoice::apply();
     QCoreApplication::setOrganizationName(QStringLiteral("Ruvaka"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("ruvaka.music"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));

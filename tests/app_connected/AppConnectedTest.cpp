@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +59,17 @@ TEST(AppConnectedTest, AMixerWhoseDumpNeverCameLeavesTheSavedSceneAlone) {
     {
         TK46ControllerApplication app(argc, argv);
         ASSERT_TRUE(waitForConnectedMixer());
+        // The meters' timer runs while a mixer is there to stream meters.
+        QQmlComponent probe(app.engine());
+        probe.setData("import QtQml\nimport TKController\nQtObject { property bool running: TimerPool.meterTimerDefault.running }",
+                      QUrl("qrc:/TKController/probe.qml"));
+        std::unique_ptr<QObject> seen(probe.create());
+        ASSERT_TRUE(seen) << probe.errorString().toStdString();
+        QDeadlineTimer deadline(10000);
+        while (!seen->property("running").toBool() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(seen->property("running").toBool());
+        seen.reset();
         QTimer::singleShot(0, [] {
             for (QWindow* w : QGuiApplication::topLevelWindows())
                 w->close();

@@ -167,6 +167,7 @@ TEST_F(AppStartupTest, FirstStartPreparesFoldersBackendAndQmlThenQuitsOnClose) {
             property string eula: EULA
             property var devices: RQDeviceList {}
             property var ids: devices.deviceIDs
+            property bool meterTimerRunning: TimerPool.meterTimerDefault.running
         })", QUrl("qrc:/TKController/probe.qml"));
     std::unique_ptr<QObject> seen(probe.create());
     ASSERT_TRUE(seen) << probe.errorString().toStdString();
@@ -175,6 +176,8 @@ TEST_F(AppStartupTest, FirstStartPreparesFoldersBackendAndQmlThenQuitsOnClose) {
     EXPECT_TRUE(seen->property("watcherReportsToAnalytics").toBool());
     EXPECT_EQ(seen->property("eula").toString(), TK46ControllerApplication::kEula);
     EXPECT_EQ(seen->property("ids").toStringList(), QStringList{"tk46-virtual-device"});
+    // With no mixer nothing streams meters: the meters' timer must not wake an idle program.
+    EXPECT_FALSE(seen->property("meterTimerRunning").toBool());
     seen.reset();
 
     EXPECT_EQ(run.closeWindowsAndRun(), 0);

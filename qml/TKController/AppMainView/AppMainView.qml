@@ -182,8 +182,9 @@ Item {
         }
     }
 
-    // The sound-pad screen slides in over both modes.
-    SoundPadMainView {
+    // The sound-pad screen slides in over both modes. It is built when first opened and kept,
+    // so that what the user chose there stays.
+    Item {
         id: soundPadView
         objectName: "soundPadView"
         property bool opened: false
@@ -199,7 +200,16 @@ Item {
         onOffsetXChanged: settle()
         onOffsetYChanged: settle()
 
+        Loader {
+            id: soundPadLoader
+            anchors.fill: parent
+            active: false
+            sourceComponent: SoundPadMainView { objectName: "soundPadMainView" }
+        }
+
         function open() {
+            // Built while still hidden, so that it becomes visible with the view as before.
+            soundPadLoader.active = true
             visible = true
             opened = true
             offsetX = 0
