@@ -822,4 +822,39 @@ If you need to keep the settings, please save the settings to a console file and
         <translation>The setting value will remain in the TK.</translation>
     </message>
 </context>
+<context>
+    <name>TK46::AudioSampleSynchronizerAPI</name>
+    <message>
+        <source>The TK46 was disconnected. Your change is kept and will be sent when it is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pad %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not sent to the TK46: its sound is not 48 kHz mono 16-bit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not sent to the TK46: its sound is longer than the 5 seconds a pad holds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not copied from the TK46: its sound of %2 bytes is longer than the 480,000 bytes a pad holds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be copied from the TK46 (%2). It will be tried again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be sent to the TK46 (%2). Your sound is kept and will be sent again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was changed on the TK46 as well: the TK46's sound is now on the pad. Your sound is kept in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

@@ -828,4 +828,39 @@
         <translation>設定値はTKに残ります。</translation>
     </message>
 </context>
+<context>
+    <name>TK46::AudioSampleSynchronizerAPI</name>
+    <message>
+        <source>The TK46 was disconnected. Your change is kept and will be sent when it is connected again.</source>
+        <translation>TK46との接続が切れました。変更は保存されており、再び接続したときに送信されます。</translation>
+    </message>
+    <message>
+        <source>Pad %1</source>
+        <translation>パッド%1</translation>
+    </message>
+    <message>
+        <source>%1 was not sent to the TK46: its sound is not 48 kHz mono 16-bit.</source>
+        <translation>%1をTK46に送信できませんでした：サウンドが48 kHz、モノラル、16ビットではありません。</translation>
+    </message>
+    <message>
+        <source>%1 was not sent to the TK46: its sound is longer than the 5 seconds a pad holds.</source>
+        <translation>%1をTK46に送信できませんでした：サウンドがパッドに収まる5秒を超えています。</translation>
+    </message>
+    <message>
+        <source>%1 was not copied from the TK46: its sound of %2 bytes is longer than the 480,000 bytes a pad holds.</source>
+        <translation>%1をTK46からコピーできませんでした：%2バイトのサウンドがパッドに収まる480,000バイトを超えています。</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied from the TK46 (%2). It will be tried again later.</source>
+        <translation>%1をTK46からコピーできませんでした（%2）。後でもう一度試します。</translation>
+    </message>
+    <message>
+        <source>%1 could not be sent to the TK46 (%2). Your sound is kept and will be sent again.</source>
+        <translation>%1をTK46に送信できませんでした（%2）。サウンドは保存されており、もう一度送信されます。</translation>
+    </message>
+    <message>
+        <source>%1 was changed on the TK46 as well: the TK46's sound is now on the pad. Your sound is kept in %2.</source>
+        <translation>%1はTK46側でも変更されていました：パッドにはTK46のサウンドが入っています。お使いのサウンドは%2に保存されています。</translation>
+    </message>
+</context>
 </TS>

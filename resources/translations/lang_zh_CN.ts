@@ -828,4 +828,39 @@
         <translation>设置值将保留在TK中。</translation>
     </message>
 </context>
+<context>
+    <name>TK46::AudioSampleSynchronizerAPI</name>
+    <message>
+        <source>The TK46 was disconnected. Your change is kept and will be sent when it is connected again.</source>
+        <translation>TK46 已断开连接。您的更改已保留，将在重新连接时发送。</translation>
+    </message>
+    <message>
+        <source>Pad %1</source>
+        <translation>音效垫 %1</translation>
+    </message>
+    <message>
+        <source>%1 was not sent to the TK46: its sound is not 48 kHz mono 16-bit.</source>
+        <translation>%1 未发送到 TK46：其声音不是 48 kHz 单声道 16 位。</translation>
+    </message>
+    <message>
+        <source>%1 was not sent to the TK46: its sound is longer than the 5 seconds a pad holds.</source>
+        <translation>%1 未发送到 TK46：其声音超过了音效垫可容纳的 5 秒。</translation>
+    </message>
+    <message>
+        <source>%1 was not copied from the TK46: its sound of %2 bytes is longer than the 480,000 bytes a pad holds.</source>
+        <translation>%1 未从 TK46 复制：其 %2 字节的声音超过了音效垫可容纳的 480,000 字节。</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied from the TK46 (%2). It will be tried again later.</source>
+        <translation>无法从 TK46 复制 %1（%2）。稍后将重试。</translation>
+    </message>
+    <message>
+        <source>%1 could not be sent to the TK46 (%2). Your sound is kept and will be sent again.</source>
+        <translation>无法将 %1 发送到 TK46（%2）。您的声音已保留，将再次发送。</translation>
+    </message>
+    <message>
+        <source>%1 was changed on the TK46 as well: the TK46's sound is now on the pad. Your sound is kept in %2.</source>
+        <translation>%1 在 TK46 上也已更改：音效垫上现在是 TK46 的声音。您的声音保存在 %2。</translation>
+    </message>
+</context>
 </TS>

@@ -22,7 +22,7 @@ const QMap<QString, int> kMessagesPerContext = {
     {"SettingsMenuList", 9}, {"SoundCheckButton", 1}, {"SoundCheckMain", 15}, {"SoundCheckRecordingSession", 4},
     {"SoundCheckWindowLauncher", 2}, {"SoundEditWindow", 9}, {"SoundPadFiles", 17}, {"SoundTestInputMeter", 3},
     {"StereoPair", 2}, {"UseCaseSettingsArea", 3}, {"main", 6}, {"DialogSupport", 3}, {"FileFailureText", 10},
-    {"ReplaceConfirmWindow", 4},
+    {"ReplaceConfirmWindow", 4}, {"TK46::AudioSampleSynchronizerAPI", 8},
 };
 
 // Texts that stay in their English source in one language: product and format names, and
@@ -71,7 +71,7 @@ TEST_F(CatalogueFiles, EveryLanguageHoldsTheSameMessagesPerContext) {
         const TsCatalogue& c = catalogue(code);
         ASSERT_TRUE(c.error.isEmpty()) << code << ": " << c.error.toStdString();
         EXPECT_EQ(c.language, QString(code));
-        EXPECT_EQ(c.messages.size(), 177) << code;
+        EXPECT_EQ(c.messages.size(), 185) << code;
         QMap<QString, int> counts;
         QSet<Key> keys;
         for (const TsMessage& m : c.messages) {
