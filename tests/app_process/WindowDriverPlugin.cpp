@@ -3,6 +3,8 @@
 //   report   prints "fxSend <0|1>": the state of the FX1 SEND switch shown at start
 //   toggle   prints the same, clicks the switch, and prints "changed <0|1>" once it shows
 //            the new state
+//   eqThumbnail  opens CH1's detail view and prints "eqThumbnailDrawn 1" once its EQ
+//            thumbnail shows a curve
 // Lines go to standard output, one at a time, as they happen.
 #include "support/QuickItemSearch.h"
 
@@ -12,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
+#include <QImage>
 
 #include <cstdio>
 
@@ -26,7 +29,7 @@ class WindowDriver : public QObject {
 public:
     explicit WindowDriver(QString action) : m_action(std::move(action)) {
         connect(&m_poll, &QTimer::timeout, this, &WindowDriver::step);
-        m_poll.start(50);
+        m_poll.start(100);
     }
 
 private:
@@ -48,11 +51,43 @@ private:
         return item && item->isVisible() ? item : nullptr;
     }
 
+    // Opens CH1's detail view from its tile, then watches the EQ thumbnail until its curve
+    // shows in what the window draws.
+    void openChannelOneAndWatchTheEqThumbnail(QQuickWindow* window) {
+        if (!m_clicked) {
+            QQuickItem* tile = TestSupport::find(window->contentItem(), "ch1Tile");
+            QQuickItem* open = TestSupport::find(TestSupport::find(tile, "gateArea"), "openButton");
+            if (!open)
+                return;
+            const QPointF centre = open->mapToScene(QPointF(open->width() / 2, open->height() / 2));
+            QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+            m_clicked = true;
+            return;
+        }
+        QQuickItem* thumbnail = TestSupport::find(window->contentItem(), "eqThumbnail");
+        if (!thumbnail || !thumbnail->isVisible() || !thumbnail->property("ready").toBool())
+            return;
+        const QImage shot = window->grabWindow();
+        const QRect area = thumbnail->mapRectToScene(QRectF(0, 0, thumbnail->width(), thumbnail->height())).toRect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                // The curve's green stroke.
+                if (shot.valid(x, y) && qGreen(shot.pixel(x, y)) > 150) {
+                    say("eqThumbnailDrawn", true);
+                    m_poll.stop();
+                    return;
+                }
+            }
+        }
+    }
+
     void step() {
         QQuickWindow* window = mainWindow();
         QQuickItem* item = window ? fxSend(window) : nullptr;
         if (!item)
             return;
+        if (m_action == QLatin1String("eqThumbnail"))
+            return openChannelOneAndWatchTheEqThumbnail(window);
         const bool on = item->property("checked").toBool();
         if (!m_clicked) {
             say("fxSend", on);
