@@ -3,8 +3,8 @@
 //   report   prints "fxSend <0|1>": the state of the FX1 SEND switch shown at start
 //   toggle   prints the same, clicks the switch, and prints "changed <0|1>" once it shows
 //            the new state
-//   eqThumbnail  opens CH1's detail view and prints "eqThumbnailDrawn 1" once its EQ
-//            thumbnail shows a curve
+//   eqThumbnail  opens CH1's detail view and, once it has opened, prints
+//            "eqThumbnailDrawn <0|1>": whether its EQ thumbnail shows a curve
 // Lines go to standard output, one at a time, as they happen.
 #include "support/QuickItemSearch.h"
 
@@ -64,21 +64,25 @@ private:
             m_clicked = true;
             return;
         }
+        // Looked at once the popup has finished opening and the page it opened on shows.
         QQuickItem* thumbnail = TestSupport::find(window->contentItem(), "eqThumbnail");
-        if (!thumbnail || !thumbnail->isVisible() || !thumbnail->property("ready").toBool())
+        QObject* popup = window->findChild<QObject*>(QStringLiteral("channelPopup"));
+        QQuickItem* gate = TestSupport::find(window->contentItem(), "gatePage");
+        if (!thumbnail || !thumbnail->isVisible() || !thumbnail->property("ready").toBool() || !popup ||
+            popup->property("opacity").toReal() < 1 || popup->property("scale").toReal() != 1 || !gate ||
+            !gate->property("shown").toBool())
             return;
+        m_poll.stop();
+        // Two frames: one for whatever was asked for while the popup opened.
+        window->grabWindow();
         const QImage shot = window->grabWindow();
         const QRect area = thumbnail->mapRectToScene(QRectF(0, 0, thumbnail->width(), thumbnail->height())).toRect();
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                // The curve's green stroke.
-                if (shot.valid(x, y) && qGreen(shot.pixel(x, y)) > 150) {
-                    say("eqThumbnailDrawn", true);
-                    m_poll.stop();
-                    return;
-                }
-            }
+        bool drawn = false;
+        for (int y = area.top(); y <= area.bottom() && !drawn; ++y) {
+            for (int x = area.left(); x <= area.right() && !drawn; ++x)
+                drawn = shot.valid(x, y) && qGreen(shot.pixel(x, y)) > 150;  // the curve's green
         }
+        say("eqThumbnailDrawn", drawn);
     }
 
     void step() {
