@@ -51,8 +51,8 @@ private:
         return item && item->isVisible() ? item : nullptr;
     }
 
-    // Opens CH1's detail view from its tile, then watches the EQ thumbnail until its curve
-    // shows in what the window draws.
+    // Opens CH1's detail view from its tile and, once it has opened, says whether its EQ
+    // thumbnail shows a curve in what the window draws.
     void openChannelOneAndWatchTheEqThumbnail(QQuickWindow* window) {
         if (!m_clicked) {
             QQuickItem* tile = TestSupport::find(window->contentItem(), "ch1Tile");
