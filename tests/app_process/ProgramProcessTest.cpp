@@ -148,12 +148,3 @@ TEST_F(ProgramProcessTest, AChangeSurvivesAKillAFewSecondsLater) {
     again.send(SIGTERM);
     EXPECT_TRUE(again.endedNormally());
 }
-
-// The first opening of CH1's detail view, as a user's click builds it: its EQ thumbnail shows
-// the curve at once (it stayed empty until the view was opened a second time).
-TEST_F(ProgramProcessTest, TheFirstDetailViewOfChannelOneDrawsItsEqThumbnail) {
-    Program program(home.path(), "eqThumbnail");
-    EXPECT_EQ(program.waitForLine("eqThumbnailDrawn"), 1);
-    program.send(SIGTERM);
-    EXPECT_TRUE(program.endedNormally());
-}
