@@ -46,13 +46,16 @@ Popup {
     }
 
     background: Item {
+        id: shadowed
         Repeater {
             model: 4
+            // Sized from the background by name: a delegate loses its parent before its
+            // bindings go when the modal is destroyed.
             Rectangle {
                 x: -index - 1
                 y: -index - 1 + 2
-                width: parent.width + 2 * (index + 1)
-                height: parent.height + 2 * (index + 1)
+                width: shadowed.width + 2 * (index + 1)
+                height: shadowed.height + 2 * (index + 1)
                 radius: 8 + index + 1
                 color: Qt.rgba(0, 0, 0, 0.14 - index * 0.03)
             }

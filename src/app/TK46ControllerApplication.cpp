@@ -2,10 +2,12 @@
 
 #include "app/AppLog.h"
 #include "app/BackendIntegration.h"
+#include "app/CurrentSceneAutosave.h"
 #include "app/FirebaseAnalyticsService.h"
 #include "app/QmlRegistration.h"
 #include "app/SceneGraphChoice.h"
 #include "app/TK46GuiApplication.h"
+#include "app/TerminationSignals.h"
 #include "data/models/SoundPadFileData.h"
 #include "data/models/ConsoleData.h"
 #include "data/models/ConsoleFileList.h"
@@ -27,6 +29,7 @@
 #include <QQmlContext>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QWindow>
 
 namespace {
 
@@ -76,6 +79,10 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
     SafeSave::ignoreFileSizeSignal();
     m_application = std::make_unique<TK46GuiApplication>(argc, argv);
     SceneGraphChoice::apply();
+    // A logout or a shutdown ends the program as a quit does, saving on the way.
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    connect(m_terminationSignals.get(), &TerminationSignals::received, this,
+            &TK46ControllerApplication::endOnSignal);
     QCoreApplication::setOrganizationName(QStringLiteral("Ruvaka"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("ruvaka.music"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0.0"));
@@ -100,6 +107,8 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
         SafeSave::removeStaleTemporaries(QFile::encodeName(folder).toStdString());
 
     restoreCurrentScene();
+    m_autosave = std::make_unique<CurrentSceneAutosave>([this] { saveCurrentScene(); });
+    m_autosave->attach(*BackendIntegration::instance().registry());
 
     m_consoleDataList = std::make_unique<ConsoleDataList>();
     m_consoleFiles = std::make_unique<ConsoleFiles>(consoleDirPath());
@@ -152,6 +161,8 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
 }
 
 TK46ControllerApplication::~TK46ControllerApplication() {
+    // The exit save below covers what is still unsaved.
+    m_autosave.reset();
     // Background calls from the screens run on the global pool with QML objects as their
     // targets: let them end before the engine deletes those objects.
     if (QThreadPool::globalInstance()->waitForDone(kPoolDrainTimeoutMs)) {
@@ -180,12 +191,24 @@ TK46ControllerApplication::~TK46ControllerApplication() {
     BackendIntegration::instance().teardown();
 
     m_padSounds.reset();
+    m_terminationSignals.reset();
     m_application.reset();
 }
 
 void TK46ControllerApplication::onRootObjectCreated(QObject* object, const QUrl& url) {
     if (!object && url == m_mainUrl)
         QCoreApplication::exit(-1);
+}
+
+void TK46ControllerApplication::endOnSignal(int signalNumber) {
+    qCInfo(tkApp) << "Signal" << signalNumber << "received: saving and quitting";
+    // Each window closes as on a confirmed quit, so that the screens clean up before they go;
+    // the loop ends after what that queued, even when a window refuses to close.
+    for (QObject* root : m_engine->rootObjects())
+        root->setProperty("quitConfirmed", true);
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        window->close();
+    QMetaObject::invokeMethod(m_application.get(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 bool TK46ControllerApplication::restoreCurrentScene() {

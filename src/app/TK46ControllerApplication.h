@@ -12,6 +12,8 @@
 
 class QQmlApplicationEngine;
 class TK46GuiApplication;
+class CurrentSceneAutosave;
+class TerminationSignals;
 class ConsoleDataList;
 class ConsoleFiles;
 class SoundPadFileDataList;
@@ -50,6 +52,7 @@ private:
     void onRootObjectCreated(QObject* object, const QUrl& url);
     bool restoreCurrentScene();
     bool saveCurrentScene();
+    void endOnSignal(int signalNumber);
     static QString soundPadDirPath();
     static QString consoleDirPath();
 
@@ -71,4 +74,6 @@ private:
     QString m_factoryPresetDir;
     QString m_userPresetDir;
     QUrl m_mainUrl;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
+    std::unique_ptr<CurrentSceneAutosave> m_autosave;
 };

@@ -1,5 +1,6 @@
 #include "ScreensTestWorld.h"
 #include "ScreensStoredModels.h"
+#include "support/QmlWarnings.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -438,5 +439,6 @@ void ScreensQuickTestSetup::applicationAvailable() {
 }
 
 void ScreensQuickTestSetup::qmlEngineAvailable(QQmlEngine* engine) {
+    TestSupport::failQuickTestsOnQmlWarnings(engine);
     ScreensTestWorld::installInto(engine);
 }

@@ -182,6 +182,28 @@ Item {
             compare(view.marker.x + view.marker.width, view.tabBar.width + 2)
         }
 
+        // Each channel's EQ thumbnail draws its curve when its view is made: the flat curve of
+        // the starting EQ crosses the middle of the thumbnail.
+        function test_eqThumbnailDrawn_data() {
+            return [{ tag: "CH1", channel: 1 }, { tag: "CH2", channel: 2 }]
+        }
+        function test_eqThumbnailDrawn(data) {
+            var view = createTemporaryObject(channelViewComponent, top, { channel: data.channel })
+            var thumbnail = findChildIn(view, "eqThumbnail")
+            var curve = findChildIn(thumbnail, "sumCurve")
+            waitFor(function () { return thumbnail.ready && curve.width > 0 && curve.available }, "thumbnail laid out")
+            function drawn() {
+                var shot = grabImage(curve)
+                var x = Math.round(curve.width / 2)
+                for (var y = 0; y < curve.height; ++y) {
+                    if (shot.pixel(x, y).a > 0)
+                        return true
+                }
+                return false
+            }
+            waitFor(drawn, "curve drawn")
+        }
+
         function test_pairing_data() {
             return [
                 { tag: "CH1 single", channel: 1, pair: 0, title: "CH1", stereo: false, vc: true },

@@ -215,11 +215,24 @@ TestCase {
 
     function test_licenceLinesOnlyWhileVisible() {
         var page = create("qrc:/TKController/Menu/License/License.qml", { width: 600, height: 700 })
-        verify(page.lineCount > 1000, "the notices are read: " + page.lineCount)
+        verify(page.lineCount > 300, "the notices are read: " + page.lineCount)
         tryVerify(function () { return page.list.count === page.lineCount })
         page.visible = false
         compare(page.lineCount, 0)
         page.visible = true
-        verify(page.lineCount > 1000)
+        verify(page.lineCount > 300)
+    }
+
+    // The file's fixed-width lines are joined into paragraphs that wrap only at the page's
+    // width; list items, rules and the headings between rules keep lines of their own.
+    function test_licenceParagraphs() {
+        var page = create("qrc:/TKController/Menu/License/License.qml", { width: 600, height: 700 })
+        var text = "Permission is granted to anyone\nto use this software.\n\n" +
+                   "1. The origin\n   must not be misrepresented.\n2. Altered versions\n" +
+                   "-----\nzlib\n-----\nby the authors,\nCopyright (C) 1995\nThis software"
+        compare(page.paragraphs(text), ["Permission is granted to anyone to use this software.", "",
+                                        "1. The origin must not be misrepresented.", "2. Altered versions",
+                                        "-----", "zlib", "-----", "by the authors,",
+                                        "Copyright (C) 1995 This software"])
     }
 }

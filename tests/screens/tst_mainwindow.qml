@@ -275,6 +275,29 @@ TestCase {
         tryCompare(menu, "state", "show", 10000)
     }
 
+    // At rest, the corner's label of each direction keeps clear of the icon beside it: the
+    // icon's corner nearest to the triangle's long edge lies beyond the label's far side.
+    function test_soundPadSwitchLabelsClearTheirIcons_data() {
+        return [
+            { tag: "pad settings", checked: false, label: "padSettingsLabel", icon: "padColours" },
+            { tag: "sound settings", checked: true, label: "soundSettingsLabel", icon: "soundSettingsIcon" }
+        ]
+    }
+    function test_soundPadSwitchLabelsClearTheirIcons(data) {
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true, 60000)
+        var corner = w.mainViewLoader.item.soundPadSwitch
+        corner.btnChecked = data.checked
+        var label = findChild(corner, data.label)
+        var icon = findChild(corner, data.icon)
+        verify(label && icon)
+        // Turned a quarter about its centre, the label spans this much from the long edge.
+        function farSide() { return label.x + label.width / 2 + label.height / 2 }
+        function iconDepth() { return icon.mapToItem(label.parent, 0, 0).x }
+        tryVerify(function () { return label.opacity === 1 && iconDepth() >= farSide() }, 30000,
+                  "label reaches " + farSide() + ", icon starts at " + iconDepth())
+    }
+
     // Whatever writes the stored language reaches the selector, after either launch path;
     // the menu's Language page stores its choice for the next start.
     function test_storedLanguageStaysBound_data() {

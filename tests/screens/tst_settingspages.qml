@@ -104,6 +104,13 @@ TestCase {
         // "Low" (index 2) is the leftmost segment.
         mouseClick(control, 5, control.height / 2)
         compare(world.index(dev, RQParamID.MIC1_HEADSET_GAIN), 2)
+        // At the width the menu gives its pages beside the settings list (868 less 300), the
+        // label is whole and keeps clear of the control.
+        window.page.width = 568
+        var label = row("headsetGainRow").labelText
+        verify(!label.truncated)
+        var textEnd = label.mapToItem(control.parent, label.contentWidth, 0).x
+        verify(textEnd + 8 <= control.x, "text ends at " + textEnd + ", control starts at " + control.x)
     }
 
     function test_mixMinusSwitches() {

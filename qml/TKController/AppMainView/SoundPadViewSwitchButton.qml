@@ -16,6 +16,10 @@ Item {
 
     implicitWidth: 100
     implicitHeight: 100
+    // The labels' distance from the triangle's long edge and the icons' from the window's
+    // corner: together they keep the longer label clear of the icon beside it.
+    readonly property real labelDepth: 6
+    readonly property real iconMargin: 9
 
     // Along the diagonal: the label of the screen a click leads to sits nearest to it.
     component SwitchLabel: Text {
@@ -70,14 +74,14 @@ Item {
             objectName: "padSettingsLabel"
             text: "PAD SETTINGS"
             color: root.padTextColor
-            depth: button.checked ? 14 + 30 : 14
+            depth: button.checked ? root.labelDepth + 30 : root.labelDepth
             current: !button.checked
         }
         SwitchLabel {
             objectName: "soundSettingsLabel"
             text: "SOUND SETTINGS"
             color: "#ffffff"
-            depth: button.checked ? 14 : 14 + 32
+            depth: button.checked ? root.labelDepth : root.labelDepth + 32
             current: button.checked
         }
     }
@@ -90,9 +94,9 @@ Item {
             columns: 3
             spacing: 3
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: root.iconMargin
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 12
+            anchors.bottomMargin: root.iconMargin
             opacity: button.checked ? 0 : 1
             Behavior on opacity { NumberAnimation { duration: 400 } }
             Repeater {
@@ -111,10 +115,11 @@ Item {
             }
         }
         Column {
+            objectName: "soundSettingsIcon"
             anchors.right: parent.right
-            anchors.rightMargin: 12
+            anchors.rightMargin: root.iconMargin
             anchors.bottom: parent.bottom
-            anchors.bottomMargin: 12
+            anchors.bottomMargin: root.iconMargin
             spacing: 3
             opacity: button.checked ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 400 } }

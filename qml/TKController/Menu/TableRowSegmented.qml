@@ -14,6 +14,7 @@ TableRowPlain {
             id: label
             anchors.left: parent.left
             anchors.right: control.left
+            anchors.rightMargin: 16
             anchors.verticalCenter: parent.verticalCenter
             font: root.textStyle.font
             color: root.textStyle.color
