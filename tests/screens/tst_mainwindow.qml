@@ -258,6 +258,25 @@ TestCase {
         tryCompare(main.soundPadView, "visible", false)
     }
 
+    // The sound-pad screen is built when first opened; a pad pressed on the mixer before then
+    // is the one it shows.
+    function test_aPadPressedBeforeTheSoundPadScreenIsBuiltIsSelectedInIt() {
+        world.reset(true)
+        var w = openWindow()
+        tryCompare(w, "mainViewReady", true, 60000)
+        tryCompare(TK46ConnectionWatcher, "online", true, 60000)
+        var device = TK46ConnectionWatcher.currentDeviceID
+        world.setIndex(device, RQParamID.SNDPD_STATE, (0b001000 << 8) | 2)
+        world.setIndex(device, RQParamID.SNDPD_STATE, 1)
+        var main = w.mainViewLoader.item
+        tryCompare(main.soundPadView, "padSelectedEarlier", 3, 30000)
+        main.soundPadSwitch.btnChecked = true
+        tryVerify(function () {
+            var area = findChild(main.soundPadView, "padSettingsArea")
+            return area !== null && area.selectedPadIndex === 3
+        }, 30000)
+    }
+
     // The strip along the left edge lies over the sound-pad screen too.
     function test_menuDragsInFromTheEdgeOverTheSoundPadScreen() {
         var w = openWindow()

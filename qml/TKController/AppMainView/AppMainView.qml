@@ -205,6 +205,18 @@ Item {
             anchors.fill: parent
             active: false
             sourceComponent: SoundPadMainView { objectName: "soundPadMainView" }
+            onLoaded: {
+                if (soundPadView.padSelectedEarlier >= 0)
+                    item.padSettingsArea.selectArea.selectPad(soundPadView.padSelectedEarlier)
+            }
+        }
+        // A pad pressed on the mixer before the screen is first built is selected when it is.
+        property int padSelectedEarlier: -1
+        Loader {
+            active: !soundPadLoader.active
+            sourceComponent: PadStatusWatcher {
+                onPadSelected: (pad) => soundPadView.padSelectedEarlier = pad
+            }
         }
 
         function open() {

@@ -1,5 +1,4 @@
 import QtQuick
-import "SoundPadLogic.js" as SoundPadLogic
 
 // The pad grid over the selected pad's settings. Pressing a pad on the mixer (it starts
 // playing) or arming it for recording selects it here too.
@@ -13,17 +12,7 @@ Item {
 
     PadStatusWatcher {
         id: watcher
-        property int previousBits: 0
-        onStatusChanged: {
-            if (deviceStatus === SoundPadLogic.Idle || deviceStatus === SoundPadLogic.Playing) {
-                var pad = SoundPadLogic.lowestNewPad(activePadIndexBits, previousBits)
-                if (pad >= 0)
-                    selectArea.selectPad(pad)
-            } else if (deviceStatus === SoundPadLogic.RecArming) {
-                selectArea.selectPad(activePadIndex)
-            }
-            previousBits = activePadIndexBits
-        }
+        onPadSelected: (pad) => selectArea.selectPad(pad)
     }
 
     PadSelectArea {

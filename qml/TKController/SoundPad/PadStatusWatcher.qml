@@ -26,6 +26,8 @@ Item {
 
     // Emitted once every property of one change is set.
     signal statusChanged()
+    // Pressing a pad on the mixer (it starts playing) or arming it for recording selects it.
+    signal padSelected(int pad)
 
     QtObject {
         id: d
@@ -36,6 +38,7 @@ Item {
         property int activePadIndexField: 0
         property real progress: 0
         property int lastValue: 0
+        property int previousBits: 0
 
         function take(value) {
             if (value === lastValue)
@@ -49,6 +52,10 @@ Item {
             deviceStatusString = s.statusString
             deviceStatus = s.status
             root.statusChanged()
+            var pad = SoundPadLogic.padSelectedBy(s.status, s.activePadIndexBits, previousBits, s.activePadIndex)
+            previousBits = s.activePadIndexBits
+            if (pad >= 0)
+                root.padSelected(pad)
         }
     }
 

@@ -48,6 +48,16 @@ function lowestNewPad(bits, previousBits) {
     return -1
 }
 
+// The pad a change of the mixer's state selects on screen, or -1: the lowest pad that starts
+// playing, or the pad armed for recording.
+function padSelectedBy(status, bits, previousBits, activePad) {
+    if (status === Idle || status === Playing)
+        return lowestNewPad(bits, previousBits)
+    if (status === RecArming)
+        return activePad
+    return -1
+}
+
 // Playback modes offered to the user, written as the pair (hold, play mode).
 var playbackChoices = [
     { name: "ONE SHOT", hold: 0, playMode: 0 },
