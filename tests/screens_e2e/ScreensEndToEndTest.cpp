@@ -543,8 +543,10 @@ int phaseMenu() {
     QQuickItem* gainRow = find(w->contentItem(), QStringLiteral("headsetGainRow"));
     if (!gainRow)
         return fail("gain row");
-    QTest::mouseClick(w, Qt::LeftButton, {},
-                      gainRow->mapToScene(QPointF(gainRow->width() - 25 - 240 + 20, gainRow->height() / 2)).toPoint());
+    QQuickItem* segments = gainRow->property("segmentedControl").value<QQuickItem*>();
+    if (!segments)
+        return fail("gain segments");
+    QTest::mouseClick(w, Qt::LeftButton, {}, segments->mapToScene(QPointF(20, segments->height() / 2)).toPoint());
     if (!waitFor([&] { return simParam(mixer, RQParamID::MIC1_HEADSET_GAIN) == 2; }))
         return fail("Low reaches the simulator");
 

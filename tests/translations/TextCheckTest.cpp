@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "QmlTextScan.h"
@@ -156,11 +157,43 @@ TEST_F(ProgramTexts, EveryShownTextIsTranslatedOrKnowinglyAsWritten) {
             << " matches no shown text";
 }
 
+// Native classes whose tr() texts reach the screens, with the file that holds them.
+const QMap<QString, QString> kNativeContexts = {
+    {"TK46::AudioSampleSynchronizerAPI", "src/audio/AudioSampleSynchronizerAPI.cpp"},
+};
+
+// The texts of tr("…") calls in C++ source, adjacent literals joined.
+QStringList nativeTrTexts(const QString& code) {
+    static const QRegularExpression call(QStringLiteral(R"re(\btr\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+))re"));
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QStringList texts;
+    for (auto m = call.globalMatch(code); m.hasNext();) {
+        QString text;
+        for (auto l = literal.globalMatch(m.next().captured(1)); l.hasNext();)
+            text += l.next().captured(1).replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        texts.append(text);
+    }
+    return texts;
+}
+
 TEST_F(ProgramTexts, EveryCatalogueMessageIsMarkedSomewhere) {
     QSet<Key> marked;
     for (const SourceFile& f : files) {
         for (const ScannedMessage& m : f.scan.marked)
             marked.insert({m.context, m.source});
+    }
+    const QDir root(QStringLiteral(TK_SOURCE_DIR));
+    for (auto it = kNativeContexts.cbegin(); it != kNativeContexts.cend(); ++it) {
+        QFile source(root.filePath(it.value()));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << it.value().toStdString();
+        const QStringList texts = nativeTrTexts(QString::fromUtf8(source.readAll()));
+        EXPECT_FALSE(texts.isEmpty()) << it.value().toStdString();
+        for (const QString& text : texts) {
+            marked.insert({it.key(), text});
+            for (const char* code : {"en_US", "ja_JP", "zh_CN"})
+                EXPECT_TRUE(inCatalogue[code].contains({it.key(), text}))
+                    << it.value().toStdString() << ": " << quoted(text) << " has no entry in lang_" << code << ".ts";
+        }
     }
     for (const Key& k : inCatalogue["en_US"]) {
         if (kCatalogueOnlyContexts.contains(k.first))
