@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "data/BinaryAccessor.h"
 #include "data/FileFailure.h"
 #include "data/MBDF.h"
 #include "data/MBDFFileInfoBlock.h"

@@ -194,7 +194,7 @@ bool SoundPadFileData::readFile(MBDF& file) const
         return false;
     }
     const std::string path = MBDF::makeFullPath(nativePath(m_dir).c_str(), nativePath(m_fileName).c_str());
-    return readSoundPadFile(file, path).isEmpty();
+    return readSoundPadFile(file, path) == FileFailure::None;
 }
 
 void SoundPadFileData::clear()
