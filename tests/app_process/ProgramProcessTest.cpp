@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -25,7 +26,8 @@ constexpr int kEndTimeoutMs = 120000;
 
 class Program {
 public:
-    // action: what the window driver does once the main view is up ("report" or "toggle").
+    // action: what the window driver does once the main view is up ("report", "toggle" or
+    // "menupages").
     Program(const QString& home, const char* action) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -51,7 +53,7 @@ public:
         waited.start();
         for (;;) {
             while (m_process.canReadLine()) {
-                const QByteArray line = m_process.readLine().trimmed();
+                const QByteArray line = nextLine();
                 if (line.startsWith(prefix))
                     return line.mid(prefix.size()).toInt();
             }
@@ -59,6 +61,13 @@ public:
                 return -1;
             m_process.waitForReadyRead(1000);
         }
+    }
+
+    // The QML warnings the program printed so far, and all of them once it has ended.
+    QList<QByteArray> qmlWarnings() {
+        while (m_process.canReadLine() || (m_process.state() == QProcess::NotRunning && m_process.bytesAvailable()))
+            nextLine();
+        return m_qmlWarnings;
     }
 
     void send(int signalNumber) { ::kill(pid_t(m_process.processId()), signalNumber); }
@@ -74,7 +83,15 @@ public:
     }
 
 private:
+    QByteArray nextLine() {
+        const QByteArray line = m_process.readLine().trimmed();
+        if (line.startsWith("qmlWarning "))
+            m_qmlWarnings.append(line);
+        return line;
+    }
+
     QProcess m_process;
+    QList<QByteArray> m_qmlWarnings;
 };
 
 // FX1 SEND as the current-scene file holds it, or -1 without a readable scene there.
@@ -147,4 +164,14 @@ TEST_F(ProgramProcessTest, AChangeSurvivesAKillAFewSecondsLater) {
     EXPECT_EQ(again.waitForLine("fxSend"), 1);
     again.send(SIGTERM);
     EXPECT_TRUE(again.endedNormally());
+}
+
+// The menu's file pages, created in the background as they are first selected, and the
+// program ended: the engine reports nothing on the way.
+TEST_F(ProgramProcessTest, TheMenusFilePagesOpenAndCloseWithoutQmlWarnings) {
+    Program program(home.path(), "menupages");
+    ASSERT_EQ(program.waitForLine("pages"), 1);
+    program.send(SIGTERM);
+    ASSERT_TRUE(program.endedNormally());
+    EXPECT_EQ(program.qmlWarnings().join('\n').toStdString(), "");
 }
