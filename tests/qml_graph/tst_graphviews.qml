@@ -249,6 +249,37 @@ TestCase {
         compare(g.handle("threshold").x, 208)
     }
 
+    Component { id: spyComponent; SignalSpy {} }
+    Component {
+        id: hiddenEqComponent
+        Item {
+            visible: false
+            width: 480; height: 250
+            property alias graph: inner
+            EQGraph { id: inner; anchors.fill: parent }
+        }
+    }
+
+    // A graph built while hidden (a page made in the background) shows its curve when it is shown.
+    function test_aGraphBuiltHiddenDrawsItsCurveWhenShown() {
+        var holder = createTemporaryObject(hiddenEqComponent, testCase)
+        var g = holder.graph
+        var painted = createTemporaryObject(spyComponent, testCase,
+                                            { target: findChild(g, "sumCurve"), signalName: "painted" })
+        painted.wait(30000)  // the paint asked for while hidden has run
+        holder.visible = true
+        // The grab is the window's own pixels: a column with no curve is all background.
+        var column = Math.round(g.width / 3)
+        tryVerify(function () {
+            var image = grabImage(g)
+            for (var y = 1; y < image.height; ++y) {
+                if (!Qt.colorEqual(image.pixel(column, y), image.pixel(column, 0)))
+                    return true
+            }
+            return false
+        }, 30000, "the sum curve is drawn")
+    }
+
     function test_companderWritesItsDrags() {
         var g = createTemporaryObject(companderComponent, testCase)
         compare(g.threshold, -20)

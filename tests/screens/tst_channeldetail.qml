@@ -27,6 +27,18 @@ Item {
         waitFor(function () { return loader.status === Loader.Ready }, name + " loads")
         return loader
     }
+    // Whether the graph's sum curve is drawn: a column of its canvas holds a painted pixel.
+    function curveDrawn(graph) {
+        var curve = findChildIn(graph, "sumCurve")
+        if (!curve.available || curve.width < 1 || curve.height < 1)
+            return false
+        var pixels = curve.getContext("2d").getImageData(Math.round(curve.width / 3), 0, 1, curve.height).data
+        for (var i = 3; i < pixels.length; i += 4) {
+            if (pixels[i] > 0)
+                return true
+        }
+        return false
+    }
     // Waits generously: a sanitizer run on a busy machine compiles documents slowly.
     function waitFor(cond, what) {
         openButtons.tryVerify(cond, 60000, what)
@@ -90,6 +102,20 @@ Item {
                 compare(page.item.channel, data.channel)
         }
 
+        // The first view opened for a channel, made in the background while hidden, shows its EQ
+        // thumbnail's curve.
+        function test_eqThumbnailDrawnOnFirstOpen_data() {
+            return [{ tag: "CH1", tile: "ch1" }, { tag: "CH2", tile: "ch2" }]
+        }
+        function test_eqThumbnailDrawnOnFirstOpen(data) {
+            var view = mainView()
+            mouseClick(findChildIn(findChildIn(view[data.tile], "gateArea"), "openButton"))
+            var popup = view.channelPopup
+            waitFor(function () { return popup.contentLoader.status === Loader.Ready }, "channel view loads")
+            var thumbnail = findChildIn(popup.contentLoader.item, "eqThumbnail")
+            waitFor(function () { return thumbnail.visible && curveDrawn(thumbnail) }, "curve drawn")
+        }
+
         // The stereo-input, streaming and monitor-mix tiles open popups of their own.
         function test_openOthers_data() {
             return [
@@ -135,6 +161,7 @@ Item {
     }
 
     TestCase {
+        id: channelView
         name: "ChannelDetailView"
         when: windowShown
 
@@ -192,16 +219,7 @@ Item {
             var thumbnail = findChildIn(view, "eqThumbnail")
             var curve = findChildIn(thumbnail, "sumCurve")
             waitFor(function () { return thumbnail.ready && curve.width > 0 && curve.available }, "thumbnail laid out")
-            function drawn() {
-                var shot = grabImage(curve)
-                var x = Math.round(curve.width / 2)
-                for (var y = 0; y < curve.height; ++y) {
-                    if (shot.pixel(x, y).a > 0)
-                        return true
-                }
-                return false
-            }
-            waitFor(drawn, "curve drawn")
+            waitFor(function () { return curveDrawn(thumbnail) }, "curve drawn")
         }
 
         function test_pairing_data() {

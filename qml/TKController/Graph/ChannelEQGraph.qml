@@ -5,10 +5,6 @@ import ruvaka.rqframework
 EQGraph {
     id: root
 
-    // Built in the background, the graph completes before it is placed in the window, and
-    // channel 1 changes nothing afterwards that would draw it: draw once it shows.
-    onVisibleChanged: if (visible) redraw()
-
     paramSet: channel === 2 ? {
         compEqOnf: RQParamID.MIC2_COMP_EQ_ONF, eqOnf: RQParamID.MIC2_EQ_ONF, hpfOnf: RQParamID.MIC2_HPF_ONF,
         band1Q: RQParamID.MIC2_EQ_L_Q, band1Freq: RQParamID.MIC2_EQ_L_FREQ,

@@ -321,6 +321,8 @@ FocusScope {
         property bool filled: true
         anchors.fill: parent
         onAvailableChanged: requestPaint()
+        // A paint while hidden draws nothing, so showing must paint again.
+        onVisibleChanged: requestPaint()
         onPaint: {
             var ctx = getContext("2d")
             ctx.reset()
@@ -363,7 +365,6 @@ FocusScope {
         visible: root.hpfCurveVisible
         strokeColor: d.compEqOn ? root.activeStrokeColor : root.inactiveStrokeColor
         fillColor: d.compEqOn ? root.activeFillColor : root.inactiveFillColor
-        onVisibleChanged: requestPaint()
         onStrokeColorChanged: requestPaint()
     }
     CurveCanvas {
@@ -374,7 +375,6 @@ FocusScope {
         strokeColor: "#cccccc"
         lineWidth: 1
         filled: false
-        onVisibleChanged: requestPaint()
     }
 
     Rectangle {
