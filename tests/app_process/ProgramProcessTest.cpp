@@ -175,3 +175,15 @@ TEST_F(ProgramProcessTest, TheMenusFilePagesOpenAndCloseWithoutQmlWarnings) {
     ASSERT_TRUE(program.endedNormally());
     EXPECT_EQ(program.qmlWarnings().join('\n').toStdString(), "");
 }
+
+// A user's work on both file pages while the program makes its QML in thin background slices,
+// as on a busy machine: adding, loading and deleting a console file, then adding a sound-pad
+// file, and quitting. The rows change under pages that are still being made; the engine
+// reports nothing on the way.
+TEST_F(ProgramProcessTest, WorkOnTheFilePagesAndQuitWithoutQmlWarnings) {
+    Program program(home.path(), "filework");
+    ASSERT_EQ(program.waitForLine("filework"), 1);
+    program.send(SIGTERM);
+    ASSERT_TRUE(program.endedNormally());
+    EXPECT_EQ(program.qmlWarnings().join('\n').toStdString(), "");
+}
