@@ -85,7 +85,7 @@ private:
             return;
         m_watching = true;
         if (m_action == QLatin1String("filework"))
-            engine->setIncubationController(new ThinIncubationController(engine));
+            engine->setIncubationController(new ThinIncubationController(this));
         TestSupport::watchQmlWarnings(engine, [](const QString& text) {
             std::printf("qmlWarning %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             std::fflush(stdout);
