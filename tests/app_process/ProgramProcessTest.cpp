@@ -167,11 +167,21 @@ TEST_F(ProgramProcessTest, AChangeSurvivesAKillAFewSecondsLater) {
 }
 
 // The menu's file pages, created in the background as they are first selected, and the
-// program ended: the engine reports nothing on the way.
+// program ended: the engine reports nothing on the way. Once only opening the pages; once with
+// a user's work on both while the program makes its QML in thin background slices, as on a
+// busy machine (adding, loading and deleting a console file, then adding a sound-pad file),
+// so that rows change under pages still being made.
 TEST_F(ProgramProcessTest, TheMenusFilePagesOpenAndCloseWithoutQmlWarnings) {
-    Program program(home.path(), "menupages");
-    ASSERT_EQ(program.waitForLine("pages"), 1);
-    program.send(SIGTERM);
-    ASSERT_TRUE(program.endedNormally());
-    EXPECT_EQ(program.qmlWarnings().join('\n').toStdString(), "");
+    const struct {
+        const char* action;
+        const char* doneLine;
+    } runs[] = {{"menupages", "pages"}, {"filework", "filework"}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.action);
+        Program program(home.path(), run.action);
+        ASSERT_EQ(program.waitForLine(run.doneLine), 1);
+        program.send(SIGTERM);
+        ASSERT_TRUE(program.endedNormally());
+        EXPECT_EQ(program.qmlWarnings().join('\n').toStdString(), "");
+    }
 }

@@ -5,6 +5,10 @@
 //            the new state
 //   menupages opens the menu's console-files page, then its sound-pad-files page, and prints
 //            "pages 1" once both have been shown
+//   filework  with QML made in the background in thin slices (as on a busy machine): opens
+//            the console-files page, adds a console file, loads and deletes it, opens the
+//            sound-pad-files page, adds a sound-pad file, and prints "filework 1" once the
+//            new file shows in the table
 // Every QML warning the engine reports is printed as "qmlWarning <text>".
 // Lines go to standard output, one at a time, as they happen.
 #include "support/QmlWarnings.h"
@@ -13,12 +17,16 @@
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -26,6 +34,24 @@ void say(const char* what, bool on) {
     std::printf("%s %d\n", what, on ? 1 : 0);
     std::fflush(stdout);
 }
+
+// Makes QML objects in the background one sliver per turn of the event loop, as a busy
+// machine does: whatever the program does meanwhile (a polish, a model change, a deferred
+// delete, the end of a transition) lands between two slivers of a making.
+class ThinIncubationController : public QObject, public QQmlIncubationController {
+public:
+    explicit ThinIncubationController(QObject* parent) : QObject(parent) {
+        connect(&m_tick, &QTimer::timeout, this, [this] {
+            // A flag already down stops the making at its first chance.
+            std::atomic<bool> go{false};
+            incubateWhile(&go);
+        });
+        m_tick.start(4);
+    }
+
+private:
+    QTimer m_tick;
+};
 
 class WindowDriver : public QObject {
 public:
@@ -58,6 +84,8 @@ private:
         if (!engine)
             return;
         m_watching = true;
+        if (m_action == QLatin1String("filework"))
+            engine->setIncubationController(new ThinIncubationController(this));
         TestSupport::watchQmlWarnings(engine, [](const QString& text) {
             std::printf("qmlWarning %s\n", qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '))));
             std::fflush(stdout);
@@ -110,10 +138,115 @@ private:
         }
     }
 
+    static QQuickItem* page(QQuickWindow* window, const char* name) {
+        auto* detail = window->findChild<QQuickItem*>(QStringLiteral("menuDetail"));
+        return pageShown(window, name) ? detail->property("currentPage").value<QQuickItem*>() : nullptr;
+    }
+
+    static bool clickIn(QQuickWindow* window, QQuickItem* root, const QString& name) {
+        QQuickItem* item = TestSupport::find(root, name);
+        if (!item || !item->isVisible() || !item->isEnabled())
+            return false;
+        clickItem(window, item);
+        return true;
+    }
+
+    // The page's window `alias` (a popup) once it is open, or null.
+    static QObject* openWindow(QQuickItem* page, const char* alias) {
+        QObject* popup = page ? page->property(alias).value<QObject*>() : nullptr;
+        return popup && popup->property("opened").toBool() ? popup : nullptr;
+    }
+
+    static bool clickInWindow(QQuickWindow* window, QObject* popup, const char* button) {
+        return popup && clickIn(window, popup->property("contentItem").value<QQuickItem*>(), QLatin1String(button));
+    }
+
+    // Types `text` into the page's open new-file window and adds it.
+    static bool addFile(QQuickWindow* window, QQuickItem* page, const char* text) {
+        QObject* popup = openWindow(page, "newFileWindow");
+        if (!popup)
+            return false;
+        popup->property("field").value<QQuickItem*>()->setProperty("text", QLatin1String(text));
+        return clickInWindow(window, popup, "acceptButton");
+    }
+
+    // The page at rest: no busy cover, no window, and an alert (a failed step) answered.
+    static bool idle(QQuickWindow* window, QQuickItem* page) {
+        if (QObject* alert = openWindow(page, "alertWindow")) {
+            clickInWindow(window, alert, "okButton");
+            return false;
+        }
+        // A closing window still takes the clicks until its exit transition is over.
+        for (const char* alias : {"overlay", "loadConfirmWindow", "newFileWindow", "alertWindow"})
+            if (page->property(alias).value<QObject*>()->property("visible").toBool())
+                return false;
+        return true;
+    }
+
+    static bool rowIs(QQuickItem* page, const char* row, const char* slot) {
+        QQuickItem* item = TestSupport::find(page, QLatin1String(row));
+        return item && item->property(slot).toBool();
+    }
+
+    // The user's work on both file pages, one step after another; a step answers whether it
+    // is done.
+    void fileWorkSteps() {
+        using W = QQuickWindow;
+        const auto menuEntry = [](const char* name) {
+            return [name](W* w) {
+                return clickIn(w, TestSupport::find(w->contentItem(), QStringLiteral("mainMenuList")), QLatin1String(name));
+            };
+        };
+        const auto onPage = [](const char* name, std::function<bool(W*, QQuickItem*)> what) {
+            return [name, what](W* w) {
+                QQuickItem* p = page(w, name);
+                return p && what(w, p);
+            };
+        };
+        const char* const console = "console-files";
+        const char* const pads = "sound-pad-files";
+        m_steps = {
+            [](W* w) { return clickIn(w, w->contentItem(), QStringLiteral("menuButton")); },
+            [](W* w) {
+                QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
+                return menu && menu->property("state").toString() == QLatin1String("show");
+            },
+            menuEntry(console),
+            onPage(console, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("sceneRow0")); }),
+            onPage(console, [](W* w, QQuickItem* p) { return addFile(w, p, "Stage"); }),
+            onPage(console, [](W* w, QQuickItem* p) { return idle(w, p) && rowIs(p, "sceneRow0", "occupied"); }),
+            onPage(console, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("sceneRow0")); }),
+            onPage(console, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("loadButton")); }),
+            onPage(console, [](W* w, QQuickItem* p) {
+                return clickInWindow(w, openWindow(p, "loadConfirmWindow"), "okButton");
+            }),
+            onPage(console, [](W* w, QQuickItem* p) { return idle(w, p); }),
+            onPage(console, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("deleteButton")); }),
+            onPage(console, [](W* w, QQuickItem* p) { return idle(w, p) && rowIs(p, "sceneRow0", "newSlot"); }),
+            menuEntry(pads),
+            onPage(pads, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("fileRow0")); }),
+            onPage(pads, [](W* w, QQuickItem* p) { return addFile(w, p, "Pads"); }),
+            onPage(pads, [](W* w, QQuickItem* p) { return idle(w, p) && rowIs(p, "fileRow0", "occupied"); }),
+        };
+    }
+
     void step() {
         QQuickWindow* window = mainWindow();
         if (window)
             watchWarnings(window);
+        if (window && m_action == QLatin1String("filework")) {
+            if (m_steps.empty())
+                fileWorkSteps();
+            if (!fxSend(window))
+                return;
+            if (m_next < m_steps.size() && m_steps[m_next](window))
+                ++m_next;
+            if (m_next == m_steps.size()) {
+                say("filework", true);
+                m_poll.stop();
+            }
+            return;
+        }
         if (window && m_action == QLatin1String("menupages")) {
             if (fxSend(window))
                 menuPagesStep(window);
@@ -146,6 +279,8 @@ private:
     bool m_before = false;
     bool m_watching = false;
     int m_stage = 0;
+    std::vector<std::function<bool(QQuickWindow*)>> m_steps;
+    size_t m_next = 0;
 };
 
 }  // namespace

@@ -1687,8 +1687,7 @@ bool clickRow(QQuickWindow* w, QQuickItem* page, const QString& name) {
 
 QString rowText(QQuickItem* page, const QString& name) {
     QQuickItem* row = find(page, name);
-    QQuickItem* button = row ? row->property("item").value<QQuickItem*>() : nullptr;
-    return button ? button->property("text").toString() : QString();
+    return row ? row->property("text").toString() : QString();
 }
 
 bool windowOpen(QQuickItem* page, const char* alias) {

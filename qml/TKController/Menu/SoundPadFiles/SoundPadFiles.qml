@@ -307,41 +307,32 @@ Item {
                 add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
                 remove: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 200 } }
                 displaced: Transition { NumberAnimation { properties: "x,y"; duration: 200 } }
-                delegate: Loader {
+                // A row is one button whose look follows its slot, not a loader of three: the
+                // page is made in the background, and a loader's making inside a row would join
+                // that making and could still be running when the row goes with a model change.
+                delegate: TableRowButton {
                     id: row
                     required property int index
                     required property int status
                     required property var metaData
+                    readonly property bool occupied: status === SoundPadFileListModel.SlotStatus.Occupied
+                    readonly property bool newSlot: status === SoundPadFileListModel.SlotStatus.New
                     objectName: "fileRow" + index
                     width: ListView.view.width
-                    sourceComponent: status === SoundPadFileListModel.SlotStatus.Occupied ? occupiedRow
-                                   : status === SoundPadFileListModel.SlotStatus.New ? newRow : emptyRow
-                    Component {
-                        id: occupiedRow
-                        TableRowButton {
-                            objectName: "fileButton"
-                            text: row.metaData.name
-                            checkable: true
-                            autoExclusive: true
-                            checked: row.index === d.selectedSceneIndex
-                            onClicked: {
-                                d.selectedSceneIndex = row.index
-                                checked = Qt.binding(function () { return row.index === d.selectedSceneIndex })
-                            }
+                    text: occupied ? metaData.name : newSlot ? qsTr("+ New Sound Pad File") : ""
+                    checkable: occupied
+                    autoExclusive: occupied
+                    checked: occupied && index === d.selectedSceneIndex
+                    // An empty slot is a plain row: nothing to press, shown at full strength.
+                    enabled: occupied || (newSlot && root.fileList !== null)
+                    opacity: enabled || !newSlot ? 1 : 0.4
+                    onClicked: {
+                        if (newSlot) {
+                            root.processNew()
+                            return
                         }
-                    }
-                    Component {
-                        id: newRow
-                        TableRowButton {
-                            objectName: "newFileButton"
-                            text: qsTr("+ New Sound Pad File")
-                            enabled: root.fileList !== null
-                            onClicked: root.processNew()
-                        }
-                    }
-                    Component {
-                        id: emptyRow
-                        TableRowPlain {}
+                        d.selectedSceneIndex = index
+                        checked = Qt.binding(function () { return row.occupied && row.index === d.selectedSceneIndex })
                     }
                 }
             }
