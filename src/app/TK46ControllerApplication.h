@@ -61,7 +61,7 @@ private:
     // an order of its own.
     std::unique_ptr<TK46GuiApplication> m_application;
     std::unique_ptr<SoundPadIO::SoundDataList> m_padSounds;
-    // Before the engine, so that it goes after it.
+    // Let go of by the engine and reset first thing in the destructor.
     std::unique_ptr<SliceIncubationController> m_incubation;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<ConsoleDataList> m_consoleDataList;
