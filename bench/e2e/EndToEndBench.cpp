@@ -238,18 +238,34 @@ void BM_SimulatorChangeToCurrentChanged(benchmark::State& state)
 // few hundred still moved by a factor of several from run to run.
 BENCHMARK(BM_SimulatorChangeToCurrentChanged)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// Notes when the connected mixer's object enters the registry: the loop that waits for it
+// runs whatever else is due before it looks, which is not part of the registration.
+struct RegisteredAt : Pexa::IDeviceRegistryObserver {
+    Clock::time_point at{};
+    void onDeviceAdded(std::shared_ptr<Pexa::AbstractDevice> device) override
+    {
+        if (device->id() == MixerLine::kId) {
+            at = Clock::now();
+        }
+    }
+    void onDeviceRemoved(std::shared_ptr<Pexa::AbstractDevice>) override {}
+    void onRegistryDestroyed(Pexa::DeviceRegistry*) override {}
+};
+
 void BM_AttachToSynchronised(benchmark::State& state)
 {
     MixerLine line;
     // Values away from the defaults, so that the dump has something to change.
     line.mixer.setParam(3, 0, 17);
     line.mixer.setParam(70, 0, 777);
+    RegisteredAt added;
+    line.registry->observers().add(&added);
     // Plug-in until the mixer object is in the registry, the first step of the attach.
     std::vector<double> registered;
     for (auto _ : state) {
         auto const start = Clock::now();
         auto device = line.plugAndWait();
-        registered.push_back(seconds(Clock::now() - start));
+        registered.push_back(seconds(added.at - start));
         bool const ok = device && waitUntil([&] { return synchronised(line, *device); }, 10000);
         auto const elapsed = Clock::now() - start;
         if (!ok) {
@@ -262,6 +278,7 @@ void BM_AttachToSynchronised(benchmark::State& state)
         waitUntil([&] { return line.virtualMixer() != nullptr && line.connected() == nullptr; });
         spin(50);
     }
+    line.registry->observers().remove(&added);
     reportPercentiles(state, registered, "registered_");
 }
 BENCHMARK(BM_AttachToSynchronised)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -6,6 +6,7 @@
 #include "app/FirebaseAnalyticsService.h"
 #include "app/QmlRegistration.h"
 #include "app/SceneGraphChoice.h"
+#include "app/SliceIncubationController.h"
 #include "app/TK46GuiApplication.h"
 #include "app/TerminationSignals.h"
 #include "data/models/SoundPadFileData.h"
@@ -132,6 +133,8 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
     m_analytics = std::make_unique<FirebaseAnalyticsService>();
 
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_incubation = std::make_unique<SliceIncubationController>();
+    m_engine->setIncubationController(m_incubation.get());
     QQmlContext* context = m_engine->rootContext();
     context->setContextProperty(QStringLiteral("QML_DEBUG"), false);
     context->setContextProperty(QStringLiteral("PRIVACY_POLICY"), QString::fromLatin1(kPrivacyPolicy));
@@ -163,6 +166,9 @@ TK46ControllerApplication::TK46ControllerApplication(int& argc, char** argv, con
 TK46ControllerApplication::~TK46ControllerApplication() {
     // The exit save below covers what is still unsaved.
     m_autosave.reset();
+    // Nothing is built any more; the engine, whether it goes or stays, lets go of the controller.
+    m_engine->setIncubationController(nullptr);
+    m_incubation.reset();
     // Background calls from the screens run on the global pool with QML objects as their
     // targets: let them end before the engine deletes those objects.
     if (QThreadPool::globalInstance()->waitForDone(kPoolDrainTimeoutMs)) {

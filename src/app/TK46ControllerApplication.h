@@ -11,6 +11,7 @@
 #include <memory>
 
 class QQmlApplicationEngine;
+class SliceIncubationController;
 class TK46GuiApplication;
 class CurrentSceneAutosave;
 class TerminationSignals;
@@ -60,6 +61,8 @@ private:
     // an order of its own.
     std::unique_ptr<TK46GuiApplication> m_application;
     std::unique_ptr<SoundPadIO::SoundDataList> m_padSounds;
+    // Let go of by the engine and reset first thing in the destructor.
+    std::unique_ptr<SliceIncubationController> m_incubation;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<ConsoleDataList> m_consoleDataList;
     std::unique_ptr<ConsoleFiles> m_consoleFiles;

@@ -146,6 +146,8 @@ TEST_F(TK46DeviceTest, ConnectedMixerHasAnUpdaterOverTheBuiltInFileAndTheVirtual
 {
     using namespace FIRMWAREUPDATE;
     FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
+    EXPECT_EQ(api->updater(), nullptr) << "made on the loop's next turn, after the object is registered";
+    QCoreApplication::processEvents();
     FirmwareUpdater* updater = api->updater();
     ASSERT_NE(updater, nullptr);
     EXPECT_EQ(updater->state(), WaitForVersion) << "the built-in file loaded and the session attached";
@@ -165,9 +167,22 @@ TEST_F(TK46DeviceTest, ConnectedMixerHasAnUpdaterOverTheBuiltInFileAndTheVirtual
     EXPECT_EQ(api->updater(), nullptr) << "gone with its mixer object";
 }
 
+TEST_F(TK46DeviceTest, VersionsThatArriveBeforeTheUpdaterIsMadeReachIt)
+{
+    using namespace FIRMWAREUPDATE;
+    receiveVersions(*device, {{"MAIN", "V1.00"}});
+    ASSERT_EQ(FirmwareUpdaterAPI::getInstance()->updater(), nullptr);
+    QCoreApplication::processEvents();
+    FirmwareUpdater* updater = FirmwareUpdaterAPI::getInstance()->updater();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_TRUE(updater->isUpdatable());
+    EXPECT_EQ(recorder.versions, 1);
+}
+
 TEST_F(TK46DeviceTest, ConnectedMixerHasASampleSynchroniserThatKeepsItsDatabaseAcrossARediscovery)
 {
     auto* api = TK46::AudioSampleSynchronizerAPI::getInstance();
+    QCoreApplication::processEvents();
     TK46::AudioSampleSynchronizer* sync = device->sampleSynchronizer();
     ASSERT_NE(sync, nullptr);
     EXPECT_EQ(api->synchronizer(), sync);

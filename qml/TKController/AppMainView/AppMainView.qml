@@ -64,6 +64,9 @@ Item {
             }
             simpleModeView.visible = mode === "simple"
             detailModeView.visible = mode === "detail"
+            // After its place is shown, so that the view is built visible, as it is shown.
+            if (mode === "simple")
+                simpleModeLoader.active = true
         }
 
         function start(stored) {
@@ -116,12 +119,33 @@ Item {
         objectName: "viewArea"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: navigationBar.bottom }
 
-        SimpleModeMainView {
+        // Simple mode is built when first shown and kept from then on, so that its answers
+        // stay. Until then its place holds what the rest of the program sets on it.
+        Item {
             id: simpleModeView
             objectName: "simpleModeView"
             anchors.fill: parent
             visible: false
-            soundCheckService: SoundCheckService
+            property QtObject presetList: null
+            readonly property Item vocalPitchArea: simpleModeLoader.item ? simpleModeLoader.item.vocalPitchArea : null
+            readonly property Item microphoneArea: simpleModeLoader.item ? simpleModeLoader.item.microphoneArea : null
+            readonly property Item useCaseSettingsArea: simpleModeLoader.item ? simpleModeLoader.item.useCaseSettingsArea : null
+            readonly property Item soundSettingsArea: simpleModeLoader.item ? simpleModeLoader.item.soundSettingsArea : null
+            readonly property QtObject recallAlert: simpleModeLoader.item ? simpleModeLoader.item.recallAlert : null
+
+            Loader {
+                id: simpleModeLoader
+                anchors.fill: parent
+                active: false
+                sourceComponent: SimpleModeMainView {
+                    objectName: "simpleModeMainView"
+                    presetList: simpleModeView.presetList
+                    soundCheckService: SoundCheckService
+                }
+                // Built on a switch to simple mode, after that switch was announced: the
+                // recall the switch asks for is asked here.
+                onLoaded: if (TKApplication.soundSettingsMode === "simple") item.recallPreset()
+            }
         }
         DetailModeMainView {
             id: detailModeView

@@ -43,7 +43,7 @@ void send(PexaUsbBulkLib::UsbBulkLibSession& session, TK46Message* message)
 
 // The updater of this connection, over the update data built into the program. A file that
 // cannot be read whole gives it no data, which it reports as damaged.
-std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> makeFirmwareUpdater(Pexa::Communication::ISession* session)
+std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> makeFirmwareUpdater()
 {
     std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> updater(new (std::nothrow) FIRMWAREUPDATE::FirmwareUpdater());
     if (!updater) {
@@ -63,7 +63,6 @@ std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> makeFirmwareUpdater(Pexa::Commu
         }
     }
     updater->initialize(std::move(buffer), size, api->isUpdateRequested());
-    updater->setSession(session);
     return updater;
 }
 
@@ -111,13 +110,11 @@ TK46Device::TK46Device(std::string const& id, PexaUsbBulkLib::UsbBulkLibDeviceIn
         m_meterUpdater.setSession(m_session.get());
         send(*m_session, new (std::nothrow) TK46TxMeterDataControlMessage(true, Protocol::kMeterRate));
     }
-    m_sampleSynchronizer.reset(new (std::nothrow) AudioSampleSynchronizer(soundData, sampleSyncTimings()));
-    if (m_sampleSynchronizer) {
-        m_sampleSynchronizer->initialize();
-        m_sampleSynchronizer->setSession(m_session.get());
-        m_sampleSynchronizer->setParameterDB(&parameterDB());
-    }
-    m_firmwareUpdater = makeFirmwareUpdater(m_session.get());
+    // The sample synchroniser and the firmware updater each start a thread, and the first
+    // reads every pad sound: they follow on the next turn of the loop, so that the mixer is
+    // registered (and the screens hear of it) without waiting for them.
+    QMetaObject::invokeMethod(
+        m_context.get(), [this, soundData] { startHelpers(soundData); }, Qt::QueuedConnection);
     if (m_session) {
         m_session->registerObserver(this);
     }
@@ -160,6 +157,36 @@ TK46Device::~TK46Device()
     // Posted calls and GUI-thread timers of this object die with their receiver.
     m_context.reset();
     // The members go in reverse order: timer, versions, synchroniser, meter updater, session.
+}
+
+void TK46Device::startHelpers(SoundPadIO::SoundDataList* soundData)
+{
+    if (m_helpersStarted || m_state.load() == BeingDestroyed) {
+        return;
+    }
+    m_helpersStarted = true;
+    std::unique_ptr<AudioSampleSynchronizer> sampleSynchronizer(
+        new (std::nothrow) AudioSampleSynchronizer(soundData, sampleSyncTimings()));
+    if (sampleSynchronizer) {
+        sampleSynchronizer->initialize();
+    }
+    std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> firmwareUpdater = makeFirmwareUpdater();
+    std::lock_guard<std::mutex> lock(m_sessionLock);
+    if (sampleSynchronizer) {
+        sampleSynchronizer->setSession(m_session.get());
+        sampleSynchronizer->setParameterDB(&parameterDB());
+    }
+    m_sampleSynchronizer = std::move(sampleSynchronizer);
+    if (firmwareUpdater && m_session) {
+        firmwareUpdater->setSession(m_session.get());
+    }
+    // The session's worker reads the updater under the versions lock; versions that arrived
+    // before it was made are handed over here.
+    std::lock_guard<std::mutex> versionsLock(m_versionsLock);
+    m_firmwareUpdater = std::move(firmwareUpdater);
+    if (m_firmwareUpdater && !m_firmwareVersions.empty()) {
+        m_firmwareUpdater->setVersion(&m_firmwareVersions);
+    }
 }
 
 bool TK46Device::onGuiThread() const

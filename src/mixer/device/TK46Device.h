@@ -89,7 +89,7 @@ public:
     bool hasMixerImage() const { return m_synchronizer.holdsMixerImage(); }
 
     ObserverList& observers() { return m_observers; }
-    // Null only when it could not be made.
+    // Null until the first turn of the GUI loop after construction, or when it could not be made.
     AudioSampleSynchronizer* sampleSynchronizer() const { return m_sampleSynchronizer.get(); }
     // The versions of the last firmware version response, read under their lock.
     Versions firmwareVersions() const;
@@ -104,6 +104,9 @@ public:
 private:
     static std::unique_ptr<PexaUsbBulkLib::UsbBulkLibSession>
     makeSession(PexaUsbBulkLib::UsbBulkLibDeviceInfo const& info);
+    // GUI thread, once: makes the sample synchroniser and the firmware updater and attaches
+    // them to the current session.
+    void startHelpers(SoundPadIO::SoundDataList* soundData);
     void sendKeepAlive();
     void requestFirmwareVersion(uint32_t chain);
     bool onGuiThread() const;
@@ -111,6 +114,7 @@ private:
     PexaUsbBulkLib::BulkLibDeviceDiscovery* const m_discovery;
     std::atomic<DeviceState> m_state{Connected};
     bool m_suspended = false;
+    bool m_helpersStarted = false; // GUI thread
     ObserverList m_observers;
     std::unique_ptr<AudioSampleSynchronizer> m_sampleSynchronizer;
     std::unique_ptr<FIRMWAREUPDATE::FirmwareUpdater> m_firmwareUpdater;
