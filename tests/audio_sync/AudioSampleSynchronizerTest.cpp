@@ -166,13 +166,16 @@ protected:
         return waitFor([&] { return sync->status() == status; }, ms);
     }
     // Takes the edit authority and gives it back: the synchroniser reads the store again.
+    // The worker may leave idle between the look and the request (the check a release starts,
+    // a retry falling due): it then refuses, rightly, and the request is made again.
     void editAndRelease()
     {
-        ASSERT_TRUE(becomes(TK46::Idle));
-        std::size_t const gets = responses.gets().size(), releases = responses.releases().size();
-        ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
-        ASSERT_TRUE(waitFor([&] { return responses.gets().size() > gets; }));
-        ASSERT_TRUE(responses.gets().back());
+        std::size_t const releases = responses.releases().size();
+        ASSERT_TRUE(waitFor([&] {
+            std::size_t const gets = responses.gets().size();
+            return sync->status() == TK46::Idle && sync->getEditAuthorityRequest() == 0 &&
+                   waitFor([&] { return responses.gets().size() > gets; }) && responses.gets().back();
+        })) << "the edit authority is granted";
         ASSERT_EQ(sync->releaseEditAuthorityRequest(), 0u);
         ASSERT_TRUE(waitFor([&] { return responses.releases().size() > releases; }));
         ASSERT_TRUE(responses.releases().back());
@@ -232,6 +235,7 @@ TEST_F(SampleSyncTest, UnplugWhileEditingReportsTheLossAndANewSessionNeedsItsDat
     connect();
     mixerIdle();
     editAndRelease();
+    std::size_t const answered = responses.gets().size();
     ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
     ASSERT_TRUE(becomes(TK46::Editing));
     sync->setSession(nullptr);
@@ -243,12 +247,12 @@ TEST_F(SampleSyncTest, UnplugWhileEditingReportsTheLossAndANewSessionNeedsItsDat
     ASSERT_TRUE(becomes(TK46::Idle));
     std::size_t const sent = mixer.stateRequests().size();
     ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
-    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 3; }));
+    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == answered + 2; }));
     EXPECT_FALSE(responses.gets().back());
     EXPECT_EQ(mixer.stateRequests().size(), sent);
     sync->setParameterDB(&db);
     ASSERT_EQ(sync->getEditAuthorityRequest(), 0u);
-    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == 4; }));
+    ASSERT_TRUE(waitFor([&] { return responses.gets().size() == answered + 3; }));
     EXPECT_TRUE(responses.gets().back());
 }
 

@@ -97,6 +97,18 @@ Item {
             compare(presets.recalled[1], id("alto.talk.condenser"))
         }
 
+        // A recall that fails after the view has left its window alerts nobody and frees the queue.
+        function test_aRecallFailingOutsideAWindowLetsTheQueueGoOn() {
+            presets.result = false
+            var v = createTemporaryObject(viewComponent, null, { presetList: presets })
+            TKApplication.soundSettingsMode = "simple"
+            var done = false
+            v.recallPreset().then(function () { done = true })
+            tryVerify(function () { return done }, 10000, "the queue goes on")
+            verify(!v.recallAlert.opened)
+            compare(presets.recalled.length, 1)
+        }
+
         function test_storedAnswers_data() {
             return [
                 { tag: "voice range below the range", key: "vocalPitchType", value: -3, want: "bass.sing.condenser" },

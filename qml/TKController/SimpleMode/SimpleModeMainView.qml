@@ -53,6 +53,10 @@ Rectangle {
         }
 
         function alert(title, text) {
+            // A recall that ends after the view has left its window (the program closing) has
+            // nobody to tell, and an alert that cannot open would hold the queue for good.
+            if (!root.Window.window)
+                return Promise.resolve()
             recallAlert.titleText = title
             recallAlert.descriptionText = text
             return recallAlert.launch()
