@@ -35,6 +35,13 @@ bool updatable()
     return updater != nullptr && updater->isUpdatable();
 }
 
+// Whether the mixer's updater still waits for the user (not gone, no loader at work).
+bool stillWaiting()
+{
+    FirmwareUpdater* updater = FirmwareUpdaterAPI::getInstance()->updater();
+    return updater != nullptr && updater->state() == FIRMWAREUPDATE::WaitForAction;
+}
+
 } // namespace
 
 RQFirmwareUpdaterImpl_TK46::RQFirmwareUpdaterImpl_TK46(const QString& deviceID)
@@ -98,8 +105,10 @@ void RQFirmwareUpdaterImpl_TK46::slotStateChanged(Status state)
         emit updateVersionChanged();
         // The API's mark is ahead of the signals still queued here: a transfer counts once
         // its last progress has come through, and only until another object reported it.
-        // Nothing left to write after a whole transfer: it took.
-        if (m_transferFinished && api->isTransferFinished() && !updatable())
+        // Nothing left to write after a whole transfer: it took. Only while the mixer still
+        // waits: a report that reaches here after a loader has taken over (a busy loop) would
+        // read the loader's own progress as the outcome; the loader's later reports decide.
+        if (stillWaiting() && m_transferFinished && api->isTransferFinished() && !updatable())
             finish(RQFirmwareUpdaterEnums::UpdateSuccess);
         if (m_updating && api->isUpdateRunning()) {
             // Back during the update: a loader takes over at once, a normal firmware waits.
@@ -133,9 +142,8 @@ void RQFirmwareUpdaterImpl_TK46::slotStateChanged(Status state)
 void RQFirmwareUpdaterImpl_TK46::judgeReturn()
 {
     FirmwareUpdaterAPI* api = FirmwareUpdaterAPI::getInstance();
-    FirmwareUpdater* updater = api->updater();
     // Gone again, or the loader has started: the next report decides.
-    if (!m_updating || updater == nullptr || updater->state() != FIRMWAREUPDATE::WaitForAction) return;
+    if (!m_updating || !stillWaiting()) return;
     if (!api->isUpdateRequested()) {
         // Another object has told the outcome already.
         setUpdating(false);
