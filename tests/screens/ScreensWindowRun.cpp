@@ -572,11 +572,12 @@ void runSimpleMode(QQuickWindow* window, ScreensTestWorld& world, const QString&
         return;
     simple->setProperty("presetList", QVariant::fromValue<QObject*>(&world));
     click(window, modeButton);
-    settle(400);
+    waitFor([question] { return question->property("opened").toBool(); });
     click(window, find(popupFrame(question), "okButton"));
-    settle(1500);
-    expect(simple->isVisible(), QStringLiteral("the confirmed switch shows the simple view"));
-    expect(!world.recalled().isEmpty(), QStringLiteral("the switch recalled a preset"));
+    expect(waitFor([simple] { return simple->isVisible(); }), QStringLiteral("the confirmed switch shows the simple view"));
+    expect(waitFor([&] { return !world.recalled().isEmpty(); }), QStringLiteral("the switch recalled a preset"));
+    // The answers are clicked once the question has gone.
+    waitFor([question] { return !question->property("visible").toBool(); });
 
     QQuickItem* slider = find(simple, "vocalPitchSlider");
     QQuickItem* micArea = find(simple, "microphoneArea");
@@ -662,22 +663,22 @@ void grabSharedQuestions(QQuickWindow* window, const QString& outDir) {
     if (knob) {
         QObject* confirm = qvariant_cast<QObject*>(knob->property("confirmWindow"));
         click(window, knob);
-        settle(400);
-        expect(confirm && confirm->property("opened").toBool(), QStringLiteral("1-knob asks first"));
+        expect(waitFor([confirm] { return confirm && confirm->property("opened").toBool(); }),
+               QStringLiteral("1-knob asks first"));
         grab(window).save(outDir + QStringLiteral("/one_knob_question.png"));
         QTest::keyClick(window, Qt::Key_Escape);
-        settle(400);
-        expect(confirm && !confirm->property("visible").toBool(), QStringLiteral("Escape closes the 1-knob question"));
+        expect(waitFor([confirm] { return confirm && !confirm->property("visible").toBool(); }),
+               QStringLiteral("Escape closes the 1-knob question"));
     }
     if (presets) {
         QObject* alert = qvariant_cast<QObject*>(presets->property("alertWindow"));
         QMetaObject::invokeMethod(presets, "recall", Q_ARG(QVariant, QVariant()));
-        settle(400);
-        expect(alert && alert->property("opened").toBool(), QStringLiteral("a failed preset recall alerts"));
+        expect(waitFor([alert] { return alert && alert->property("opened").toBool(); }),
+               QStringLiteral("a failed preset recall alerts"));
         grab(window).save(outDir + QStringLiteral("/preset_recall_alert.png"));
         QTest::keyClick(window, Qt::Key_Return);
-        settle(400);
-        expect(alert && !alert->property("visible").toBool(), QStringLiteral("Return closes the recall alert"));
+        expect(waitFor([alert] { return alert && !alert->property("visible").toBool(); }),
+               QStringLiteral("Return closes the recall alert"));
     }
 }
 }  // namespace
@@ -817,18 +818,17 @@ int main(int argc, char** argv) {
         const QImage dragging = grab(window);
         dragging.save(outDir + QStringLiteral("/detail_view_pan_drag.png"));
         QTest::mouseRelease(window, Qt::LeftButton, {}, at(pan, 0.9, 0.5));
-        settle(50);
-        const int after = readBack(RQParamID::MIC1_PAN);
+        int after = 0;
+        waitFor([&] { return (after = readBack(RQParamID::MIC1_PAN)) > 30; });
         expect(before == 0 && after > 30, QStringLiteral("pan dragged right: %1 -> %2").arg(before).arg(after));
         QTest::mouseClick(window, Qt::LeftButton, {}, at(fxSend, 0.5, 0.5));
-        settle(50);
-        expect(readBack(RQParamID::MIC1_ECHO_ONF) == 1, QStringLiteral("FX SEND switched on"));
+        expect(waitFor([] { return readBack(RQParamID::MIC1_ECHO_ONF) == 1; }), QStringLiteral("FX SEND switched on"));
     }
 
     // Closing asks first; Quit closes the window and stores its place.
     QObject* confirm = qvariant_cast<QObject*>(window->property("closeConfirmWindow"));
     window->close();
-    settle(400);
+    waitFor([confirm] { return confirm && confirm->property("opened").toBool(); });
     expect(window->isVisible() && confirm && confirm->property("opened").toBool(),
            QStringLiteral("close asks \"Are you sure you want to exit?\""));
     const QImage asking = grab(window);
@@ -845,8 +845,7 @@ int main(int argc, char** argv) {
         if (quit)
             QTest::mouseClick(window, Qt::LeftButton, {}, at(quit, 0.5, 0.5));
     }
-    settle(500);
-    expect(!window->isVisible(), QStringLiteral("Quit closes the window"));
+    expect(waitFor([window] { return !window->isVisible(); }), QStringLiteral("Quit closes the window"));
     QObject* settings = qvariant_cast<QObject*>(window->property("settings"));
     expect(settings && settings->property("lastScreenId").toString().contains(QLatin1Char(':')),
            QStringLiteral("screen id stored when the close is accepted"));
