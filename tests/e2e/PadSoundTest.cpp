@@ -41,9 +41,10 @@ protected:
 
     void SetUp() override
     {
-        // The upload pacing stays as it is; a transfer that stalls is given up sooner.
+        // The upload pacing stays as it is; a transfer that stalls is given up sooner, yet not
+        // so soon that a sanitizer build on a busy machine misses a mixer's echo.
         TK46::SampleSyncTimings timings;
-        timings.exchangeTimeout = 3000;
+        timings.exchangeTimeout = 15000;
         TK46::TK46Device::setSampleSyncTimings(timings);
         QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
         engine.globalObject().setProperty("api", engine.newQObject(api));
