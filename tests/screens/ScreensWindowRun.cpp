@@ -893,20 +893,26 @@ int main(int argc, char** argv) {
         if (shown) {
             settle(700);
             click(eulaWindow, box, 0.05, 0.5);
-            settle(300);
-            const QImage eula = grab(eulaWindow);
-            eula.save(outDir + QStringLiteral("/eula_screen_ticked.png"));
+            expect(waitFor([box] { return box->property("checked").toBool(); }), QStringLiteral("the box is ticked"));
             auto* indicator = qvariant_cast<QQuickItem*>(box->property("indicator"));
             const QRect r = indicator ? indicator->mapRectToScene(QRectF(0, 0, indicator->width(),
                                                                           indicator->height())).toRect()
                                       : QRect();
             expect(r.width() == 26 && r.height() == 26,
                    QStringLiteral("indicator 26 x 26 (%1 x %2)").arg(r.width()).arg(r.height()));
+            // The tick is drawn on a later frame than the click: grab until it shows.
+            QImage eula;
             int green = 0;
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    if (near(eula.pixel(x, y), qRgb(0x40, 0xc0, 0x40), 40))
-                        ++green;
+            waitFor([&] {
+                eula = grab(eulaWindow);
+                green = 0;
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x)
+                        if (near(eula.pixel(x, y), qRgb(0x40, 0xc0, 0x40), 40))
+                            ++green;
+                return green > 20;
+            });
+            eula.save(outDir + QStringLiteral("/eula_screen_ticked.png"));
             expect(green > 20, QStringLiteral("green tick in the ticked box (%1 pixels)").arg(green));
             expectPixel(eula, r.left() + 3, r.top() + 3, qRgb(0xf4, 0xf4, 0xf4), "box face");
         }
