@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -105,39 +106,6 @@ private:
                page->parentItem() && page->parentItem()->opacity() >= 1;
     }
 
-    // One step of the menupages walk: open the menu, select each page and wait for it.
-    void menuPagesStep(QQuickWindow* window) {
-        static const char* const pages[] = {"console-files", "sound-pad-files"};
-        QObject* menu = window->findChild<QObject*>(QStringLiteral("menuView"));
-        if (!menu)
-            return;
-        if (m_stage == 0) {
-            if (QQuickItem* button = TestSupport::find(window->contentItem(), QStringLiteral("menuButton"))) {
-                clickItem(window, button);
-                m_stage = 1;
-            }
-            return;
-        }
-        if (menu->property("state").toString() != QLatin1String("show"))
-            return;
-        const int page = (m_stage - 1) / 2;
-        if (page >= 2) {
-            say("pages", true);
-            m_poll.stop();
-            return;
-        }
-        if ((m_stage - 1) % 2 == 0) {
-            QQuickItem* entry = TestSupport::find(TestSupport::find(window->contentItem(), QStringLiteral("mainMenuList")),
-                                                  QLatin1String(pages[page]));
-            if (entry && entry->isEnabled() && entry->isVisible()) {
-                clickItem(window, entry);
-                ++m_stage;
-            }
-        } else if (pageShown(window, pages[page])) {
-            ++m_stage;
-        }
-    }
-
     static QQuickItem* page(QQuickWindow* window, const char* name) {
         auto* detail = window->findChild<QQuickItem*>(QStringLiteral("menuDetail"));
         return pageShown(window, name) ? detail->property("currentPage").value<QQuickItem*>() : nullptr;
@@ -188,9 +156,9 @@ private:
         return item && item->property(slot).toBool();
     }
 
-    // The user's work on both file pages, one step after another; a step answers whether it
-    // is done.
-    void fileWorkSteps() {
+    // The action's steps, one after another; a step answers whether it is done. menupages
+    // only opens both file pages; filework does a user's work on them.
+    void makeSteps() {
         using W = QQuickWindow;
         const auto menuEntry = [](const char* name) {
             return [name](W* w) {
@@ -205,12 +173,20 @@ private:
         };
         const char* const console = "console-files";
         const char* const pads = "sound-pad-files";
-        m_steps = {
+        const std::function<bool(W*)> openMenu[] = {
             [](W* w) { return clickIn(w, w->contentItem(), QStringLiteral("menuButton")); },
             [](W* w) {
                 QObject* menu = w->findChild<QObject*>(QStringLiteral("menuView"));
                 return menu && menu->property("state").toString() == QLatin1String("show");
             },
+        };
+        m_steps.assign(std::begin(openMenu), std::end(openMenu));
+        if (m_action == QLatin1String("menupages")) {
+            const auto shown = [](W*, QQuickItem*) { return true; };
+            m_steps.insert(m_steps.end(), {menuEntry(console), onPage(console, shown), menuEntry(pads), onPage(pads, shown)});
+            return;
+        }
+        m_steps.insert(m_steps.end(), {
             menuEntry(console),
             onPage(console, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("sceneRow0")); }),
             onPage(console, [](W* w, QQuickItem* p) { return addFile(w, p, "Stage"); }),
@@ -227,29 +203,24 @@ private:
             onPage(pads, [](W* w, QQuickItem* p) { return clickIn(w, p, QStringLiteral("fileRow0")); }),
             onPage(pads, [](W* w, QQuickItem* p) { return addFile(w, p, "Pads"); }),
             onPage(pads, [](W* w, QQuickItem* p) { return idle(w, p) && rowIs(p, "fileRow0", "occupied"); }),
-        };
+        });
     }
 
     void step() {
         QQuickWindow* window = mainWindow();
         if (window)
             watchWarnings(window);
-        if (window && m_action == QLatin1String("filework")) {
+        if (window && (m_action == QLatin1String("filework") || m_action == QLatin1String("menupages"))) {
             if (m_steps.empty())
-                fileWorkSteps();
+                makeSteps();
             if (!fxSend(window))
                 return;
             if (m_next < m_steps.size() && m_steps[m_next](window))
                 ++m_next;
             if (m_next == m_steps.size()) {
-                say("filework", true);
+                say(m_action == QLatin1String("menupages") ? "pages" : "filework", true);
                 m_poll.stop();
             }
-            return;
-        }
-        if (window && m_action == QLatin1String("menupages")) {
-            if (fxSend(window))
-                menuPagesStep(window);
             return;
         }
         QQuickItem* item = window ? fxSend(window) : nullptr;
@@ -278,7 +249,6 @@ private:
     bool m_clicked = false;
     bool m_before = false;
     bool m_watching = false;
-    int m_stage = 0;
     std::vector<std::function<bool(QQuickWindow*)>> m_steps;
     size_t m_next = 0;
 };
